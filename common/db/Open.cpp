@@ -1,0 +1,201 @@
+#include "Open.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <map>
+#include <sys/stat.h>
+
+#include "qtsql/QtSqlConnection.h"
+#include "sqlcipher/SqlCipherConnection.h"
+
+namespace qz7::db {
+
+namespace {
+
+const QString kPasswordKey = QStringLiteral("Jet OLEDB:Database Password");
+
+using Owned = std::unique_ptr<Connection>;
+using Factory = Owned (*)(const ConnectionText&);
+
+QString requireDataSource(const ConnectionText& text) {
+    const QString source = text.dataSource().trimmed();
+    if (source.isEmpty())
+        throw Error(errc::kBadConnectionText,
+                    QStringLiteral("The connection text names no Data Source (provider %1).").arg(text.provider()),
+                    QStringLiteral("Connection text"));
+    // Texts written on Windows use '\'; both separators name the same file here.
+    return QDir::fromNativeSeparators(QString(source).replace(u'\\', u'/'));
+}
+
+Owned openSqliteFile(const QString& path, bool readOnly) {
+    QtSqlConnection::Settings settings;
+    settings.driver = QStringLiteral("QSQLITE");
+    settings.databaseName = path;
+    settings.readOnly = readOnly;
+    settings.options = readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString();
+    return std::make_unique<QtSqlConnection>(settings, Backend::Sqlite, QDir::toNativeSeparators(path));
+}
+
+Error missingFile(const QString& path) {
+    const QFileInfo info(path);
+    return Error(errc::kFileMissing,
+                 QStringLiteral("The file \"%1\" does not exist in the folder \"%2\".")
+                     .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
+                 QDir::toNativeSeparators(path));
+}
+
+// Jet and ACE providers open a file by its first bytes: an Access file, a plain SQLite file or,
+// for anything else, an encrypted store keyed with the text's database password.
+Owned openFileProvider(const ConnectionText& text) {
+    const QString path = requireDataSource(text);
+    switch (sniffFile(path)) {
+        case FileKind::Missing: throw missingFile(path);
+        case FileKind::Sqlite: return openSqliteFile(path, false);
+        case FileKind::Jet:
+            throw Error(errc::kNotSupported,
+                        QStringLiteral("\"%1\" is an Access/Jet file; this build cannot read it. Convert it with "
+                                       "\"qz7 store import\".")
+                            .arg(QDir::toNativeSeparators(path)),
+                        QDir::toNativeSeparators(path));
+        case FileKind::Other: break;
+    }
+    return std::make_unique<SqlCipherConnection>(path, text.value(kPasswordKey));
+}
+
+Owned openSqliteProvider(const ConnectionText& text) {
+    const QString path = requireDataSource(text);
+    if (sniffFile(path) == FileKind::Missing) throw missingFile(path);
+    const QString mode = text.value(QStringLiteral("Mode"));
+    return openSqliteFile(path, mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0);
+}
+
+struct ProviderEntry {
+    const char* name;
+    Factory factory;
+};
+
+const std::vector<ProviderEntry>& providers() {
+    static const std::vector<ProviderEntry> table{
+        {"Microsoft.Jet.OLEDB.4.0", openFileProvider},
+        {"Microsoft.Jet.OLEDB.3.51", openFileProvider},
+        {"Microsoft.ACE.OLEDB.12.0", openFileProvider},
+        {"Microsoft.ACE.OLEDB.16.0", openFileProvider},
+        {"SQLite", openSqliteProvider},
+    };
+    return table;
+}
+
+Factory factoryFor(const ConnectionText& text) {
+    const QString provider = text.provider().trimmed();
+    for (const ProviderEntry& entry : providers())
+        if (provider.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) return entry.factory;
+    throw Error(errc::kUnknownProvider,
+                QStringLiteral("The provider \"%1\" is not supported. Supported providers: %2.")
+                    .arg(provider.isEmpty() ? QStringLiteral("(none given)") : provider,
+                         supportedProviders().join(QStringLiteral(", "))),
+                QStringLiteral("Connection text"));
+}
+
+// Identity of a file, so a pooled connection is not reused after its file was replaced.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
+};
+
+FileIdentity identityOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+}
+
+struct Idle {
+    std::unique_ptr<Connection> connection;
+    FileIdentity identity;
+};
+
+class Pool {
+public:
+    ConnectionPtr take(const QString& text) {
+        QMutexLocker lock(&mutex_);
+        auto it = idle_.find(text);
+        if (it == idle_.end()) return nullptr;
+        Idle entry = std::move(it->second);
+        idle_.erase(it);
+        if (!(entry.identity == identityOf(entry.connection->dataSource()))) return nullptr;
+        return wrap(text, entry.connection.release());
+    }
+
+    ConnectionPtr wrap(const QString& text, Connection* raw) {
+        return ConnectionPtr(raw, [this, text](Connection* c) { giveBack(text, c); });
+    }
+
+    void clear() {
+        QMutexLocker lock(&mutex_);
+        idle_.clear();
+    }
+
+private:
+    void giveBack(const QString& text, Connection* raw) {
+        std::unique_ptr<Connection> connection(raw);
+        try {
+            connection->rollback();  // a released connection never keeps a transaction open
+        } catch (const Error&) {
+            return;  // a connection that cannot roll back is closed, not pooled
+        }
+        QMutexLocker lock(&mutex_);
+        Idle& slot = idle_[text];
+        slot.identity = identityOf(connection->dataSource());
+        slot.connection = std::move(connection);  // one idle connection per text is enough
+    }
+
+    QMutex mutex_;
+    std::map<QString, Idle> idle_;
+};
+
+Pool& pool() {
+    static Pool* instance = new Pool;  // never destroyed: connections may be released at exit
+    return *instance;
+}
+
+}  // namespace
+
+FileKind sniffFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) return FileKind::Missing;
+    if (!file.open(QIODevice::ReadOnly)) return FileKind::Other;
+    const QByteArray head = file.read(32);
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3"))) return FileKind::Sqlite;
+    if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
+        return FileKind::Jet;
+    return FileKind::Other;
+}
+
+QStringList supportedProviders() {
+    QStringList names;
+    for (const ProviderEntry& entry : providers()) names << QLatin1String(entry.name);
+    return names;
+}
+
+namespace {
+Owned openOwned(const QString& connectionText) {
+    const ConnectionText text = ConnectionText::parse(connectionText);
+    return factoryFor(text)(text);
+}
+}  // namespace
+
+ConnectionPtr openUnpooled(const QString& connectionText) { return ConnectionPtr(openOwned(connectionText)); }
+
+ConnectionPtr open(const QString& connectionText) {
+    if (ConnectionPtr reused = pool().take(connectionText)) return reused;
+    Owned fresh = openOwned(connectionText);
+    // Only stores are pooled: their key derivation is what makes an open expensive.
+    if (fresh->backend() != Backend::Store) return ConnectionPtr(std::move(fresh));
+    return pool().wrap(connectionText, fresh.release());
+}
+
+void closeIdleConnections() { pool().clear(); }
+
+}  // namespace qz7::db

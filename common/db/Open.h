@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "Connection.h"
+#include "ConnectionText.h"
+
+namespace qz7::db {
+
+// Opens the backend that the text's provider names. Store connections are kept open for reuse
+// inside the process: a connection released by its last user goes back to an idle pool and the
+// next open of the same text takes it without paying the key derivation again.
+// Throws db::Error: unreadable text, unknown provider, missing Data Source, missing file,
+// wrong password, server that refuses.
+ConnectionPtr open(const QString& connectionText);
+
+// Opens without the pool: a connection of its own that is closed when released.
+ConnectionPtr openUnpooled(const QString& connectionText);
+
+// Closes every idle pooled connection (before files are replaced, and at the end of tests).
+void closeIdleConnections();
+
+// Provider names that open() accepts, for messages and the data-link prompt.
+QStringList supportedProviders();
+
+// What kind of file lies at path, judged by its first bytes.
+enum class FileKind { Missing, Jet, Sqlite, Other };
+FileKind sniffFile(const QString& path);
+
+}  // namespace qz7::db

@@ -1,0 +1,203 @@
+#include "QtSqlConnection.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qz7::db {
+
+namespace {
+
+QString sourceName(const QString& driver, const QString& dataSource) {
+    return QStringLiteral("%1 %2").arg(driver, dataSource);
+}
+
+int errorNumber(const QSqlError& error) {
+    bool ok = false;
+    const int number = error.nativeErrorCode().toInt(&ok);
+    return ok ? number : static_cast<int>(error.type()) + 1000;
+}
+
+QString errorText(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    const QString driverText = error.driverText().trimmed();
+    if (text.isEmpty()) return driverText;
+    if (!driverText.isEmpty() && !text.contains(driverText)) text = driverText + QStringLiteral(": ") + text;
+    return text;
+}
+
+ValueType typeFromMeta(int typeId) {
+    switch (typeId) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return ValueType::Integer;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return ValueType::Double;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+            return ValueType::DateTime;
+        case QMetaType::QByteArray:
+            return ValueType::Binary;
+        case QMetaType::UnknownType:
+            return ValueType::Null;
+        default:
+            return ValueType::Text;
+    }
+}
+
+QVariant normalised(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return QVariant();
+    switch (valueTypeOf(value)) {
+        case ValueType::Integer: return QVariant(value.toLongLong());
+        case ValueType::Double: return QVariant(value.toDouble());
+        case ValueType::DateTime:
+            if (value.typeId() == QMetaType::QDate) return QVariant(value.toDate().startOfDay());
+            return value.typeId() == QMetaType::QTime ? QVariant(value.toTime().toString(Qt::ISODate))
+                                                      : QVariant(value.toDateTime());
+        default: return value;
+    }
+}
+
+class QtSqlCursor : public Cursor {
+public:
+    QtSqlCursor(QSqlQuery query, QString source) : query_(std::move(query)), source_(std::move(source)) {
+        record_ = query_.record();
+    }
+    bool next() override {
+        if (query_.next()) return true;
+        if (query_.lastError().isValid())
+            throw Error(errorNumber(query_.lastError()), errorText(query_.lastError()), source_);
+        return false;
+    }
+    int columnCount() const override { return record_.count(); }
+    QString columnName(int column) const override { return record_.fieldName(column); }
+    ValueType columnType(int column) const override { return typeFromMeta(record_.field(column).metaType().id()); }
+    QVariant value(int column) const override { return normalised(query_.value(column)); }
+
+private:
+    QSqlQuery query_;
+    QSqlRecord record_;
+    QString source_;
+};
+
+}  // namespace
+
+QtSqlConnection::QtSqlConnection(const Settings& settings, Backend backend, const QString& dataSource)
+    : backend_(backend), dataSource_(dataSource), readOnly_(settings.readOnly) {
+    static QAtomicInt counter;
+    name_ = QStringLiteral("qz7-%1").arg(counter.fetchAndAddRelaxed(1));
+    if (!QSqlDatabase::isDriverAvailable(settings.driver))
+        throw Error(errc::kDriverMissing,
+                    QStringLiteral("The Qt SQL driver %1 is not installed; it is needed to open %2.")
+                        .arg(settings.driver, dataSource),
+                    sourceName(settings.driver, dataSource));
+    QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, name_);
+    db.setDatabaseName(settings.databaseName);
+    if (!settings.host.isEmpty()) db.setHostName(settings.host);
+    if (settings.port > 0) db.setPort(settings.port);
+    if (!settings.user.isEmpty()) db.setUserName(settings.user);
+    if (!settings.password.isEmpty()) db.setPassword(settings.password);
+    if (!settings.options.isEmpty()) db.setConnectOptions(settings.options);
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw Error(errorNumber(error),
+                    QStringLiteral("%1 cannot be opened: %2").arg(dataSource, errorText(error)),
+                    sourceName(settings.driver, dataSource));
+    }
+}
+
+QtSqlConnection::~QtSqlConnection() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (inTransaction_) db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlQuery QtSqlConnection::run(const QString& sql, const Params& params) {
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) throw Error(errorNumber(query.lastError()), errorText(query.lastError()), source());
+    for (const QVariant& value : params.positional()) query.addBindValue(value);
+    for (auto it = params.named().cbegin(); it != params.named().cend(); ++it)
+        query.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+    if (!query.exec()) throw Error(errorNumber(query.lastError()), errorText(query.lastError()), source());
+    return query;
+}
+
+QString QtSqlConnection::source() const { return sourceName(database().driverName(), dataSource_); }
+
+std::unique_ptr<Cursor> QtSqlConnection::query(const QString& sql, const Params& params) {
+    return std::make_unique<QtSqlCursor>(run(sql, params), source());
+}
+
+int QtSqlConnection::execute(const QString& sql, const Params& params) {
+    if (readOnly_)
+        throw Error(errc::kReadOnlySource,
+                    QStringLiteral("%1 is opened read-only; it cannot be changed.").arg(dataSource_), source());
+    return run(sql, params).numRowsAffected();
+}
+
+void QtSqlConnection::begin() {
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw Error(errorNumber(db.lastError()), errorText(db.lastError()), sourceName(db.driverName(), dataSource_));
+    inTransaction_ = true;
+}
+
+void QtSqlConnection::commit() {
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw Error(errorNumber(db.lastError()), errorText(db.lastError()), sourceName(db.driverName(), dataSource_));
+    inTransaction_ = false;
+}
+
+void QtSqlConnection::rollback() {
+    if (!inTransaction_) return;
+    QSqlDatabase db = database();
+    inTransaction_ = false;
+    if (!db.rollback())
+        throw Error(errorNumber(db.lastError()), errorText(db.lastError()), sourceName(db.driverName(), dataSource_));
+}
+
+QString QtSqlConnection::quoteIdentifier(const QString& name) const {
+    const QString driver = database().driverName();
+    if (driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB")) {
+        QString escaped = name;
+        escaped.replace(u'`', QStringLiteral("``"));
+        return u'`' + escaped + u'`';
+    }
+    if (driver == QLatin1String("QODBC") && backend_ == Backend::Odbc) {
+        QString escaped = name;
+        escaped.replace(u']', QStringLiteral("]]"));
+        return u'[' + escaped + u']';
+    }
+    return Connection::quoteIdentifier(name);
+}
+
+QString QtSqlConnection::engineVersion() {
+    const QString driver = database().driverName();
+    QString sql;
+    if (driver == QLatin1String("QSQLITE")) sql = QStringLiteral("SELECT sqlite_version()");
+    else if (driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB"))
+        sql = QStringLiteral("SELECT version()");
+    if (sql.isEmpty()) return driver;
+    return scalar(sql).toString();
+}
+
+}  // namespace qz7::db

@@ -1,0 +1,31 @@
+#include "StoreFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace qz7::store {
+
+const QStringList& allStoreFiles() {
+    static const QStringList files{kSystemDatabase, kDeliveredSystemDatabase, kCatalogueStore, kCommandStore,
+                                   kDeliveredCommandStore, kAlerterStore,   kConfigStore};
+    return files;
+}
+
+QString programFolder() {
+    QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    return folder;
+}
+
+QString storePath(const QString& folder, const QString& fileName) {
+    const QDir dir(folder);
+    const QString exact = dir.filePath(fileName);
+    if (QFileInfo::exists(exact)) return exact;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return exact;
+}
+
+}  // namespace qz7::store

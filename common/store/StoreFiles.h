@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qz7::store {
+
+// The local store files of the toolset, as the programs name them.
+inline const QString kSystemDatabase = QStringLiteral("QZ7database.mdb");
+inline const QString kDeliveredSystemDatabase = QStringLiteral("NQZ7database.mdb");
+inline const QString kCatalogueStore = QStringLiteral("QZ7DataTool.mdb");
+inline const QString kCommandStore = QStringLiteral("QZ7Command.dat");
+inline const QString kDeliveredCommandStore = QStringLiteral("NQZ7command.dat");
+inline const QString kAlerterStore = QStringLiteral("QZ7Alerter.dat");
+inline const QString kConfigStore = QStringLiteral("config.dat");
+
+// Every store file, in the order `qz7 store` reports them.
+const QStringList& allStoreFiles();
+
+// The folder of the running program's executable, without a trailing separator.
+QString programFolder();
+
+// The path of a store in a folder: an existing file whose name matches without regard to letter
+// case, else the folder and the name as given (which then does not exist).
+QString storePath(const QString& folder, const QString& fileName);
+
+}  // namespace qz7::store
