@@ -1,0 +1,78 @@
+#include "QtPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace qz7::ui {
+
+namespace {
+
+QMessageBox::Icon boxIcon(Prompts::Icon icon) {
+    switch (icon) {
+        case Prompts::Icon::None: return QMessageBox::NoIcon;
+        case Prompts::Icon::Information: return QMessageBox::Information;
+        case Prompts::Icon::Warning: return QMessageBox::Warning;
+        case Prompts::Icon::Critical: return QMessageBox::Critical;
+        case Prompts::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton boxButton(Prompts::Answer answer) {
+    switch (answer) {
+        case Prompts::Answer::Yes: return QMessageBox::Yes;
+        case Prompts::Answer::No: return QMessageBox::No;
+        case Prompts::Answer::Ok: return QMessageBox::Ok;
+        case Prompts::Answer::Cancel: return QMessageBox::Cancel;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButtons boxButtons(Prompts::Buttons buttons) {
+    return buttons == Prompts::Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                              : QMessageBox::Ok | QMessageBox::Cancel;
+}
+
+Prompts::Answer answerOf(int clicked, Prompts::Buttons buttons) {
+    if (buttons == Prompts::Buttons::YesNo) return clicked == QMessageBox::Yes ? Prompts::Answer::Yes : Prompts::Answer::No;
+    return clicked == QMessageBox::Ok ? Prompts::Answer::Ok : Prompts::Answer::Cancel;
+}
+
+}  // namespace
+
+QtPrompts::QtPrompts(QString title, QWidget* parent) : title_(std::move(title)), parent_(parent) {}
+
+QWidget* QtPrompts::owner() const { return parent_ ? parent_.data() : QApplication::activeWindow(); }
+
+void QtPrompts::message(const QString& text, Icon icon) {
+    QMessageBox box(boxIcon(icon), title_, text, QMessageBox::Ok, owner());
+    box.setTextFormat(Qt::PlainText);  // error texts may hold '<' and must show as written
+    box.exec();
+}
+
+Prompts::Answer QtPrompts::question(const QString& text, Buttons buttons, Answer defaultButton, Icon icon) {
+    QMessageBox box(boxIcon(icon), title_, text, boxButtons(buttons), owner());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(boxButton(defaultButton));
+    // Escape and the close box give the negative button, whichever one is the default.
+    box.setEscapeButton(buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel);
+    return answerOf(box.exec(), buttons);
+}
+
+QString QtPrompts::saveFileName(const QString& proposedName, const QString& filter) {
+    const QString chosen = QFileDialog::getSaveFileName(owner(), QString(), proposedName, filter);
+    return chosen.isEmpty() ? proposedName : chosen;
+}
+
+std::optional<QString> QtPrompts::dataLink() {
+    if (!dataLinkDialog_) return std::nullopt;
+    return dataLinkDialog_(owner());
+}
+
+int QtPrompts::pickCompany(const QString& configConnectionText) {
+    if (!companyDialog_) return 0;
+    return companyDialog_(owner(), configConnectionText);
+}
+
+}  // namespace qz7::ui
