@@ -235,6 +235,12 @@ void SqlCipherConnection::rekey(const QString& newPassword) {
 }
 
 void SqlCipherConnection::exportTo(const QString& path, const QString& password) {
+    // ATTACH opens with this connection's flags, which lack CREATE for an existing store; an
+    // empty file is an empty database, so create it first.
+    QFile target(path);
+    if (!target.exists() && !target.open(QIODevice::WriteOnly))
+        fail(SQLITE_CANTOPEN, QStringLiteral("The file \"%1\" cannot be created").arg(nativePath(path)));
+    target.close();
     execute(QStringLiteral("ATTACH DATABASE ? AS qz7export KEY ?"), {path, password});
     try {
         scalar(QStringLiteral("SELECT sqlcipher_export('qz7export')"));

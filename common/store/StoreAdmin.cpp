@@ -1,0 +1,346 @@
+#include "StoreAdmin.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "SampleData.h"
+#include "StoreConnection.h"
+#include "StoreFiles.h"
+#include "StorePassword.h"
+#include "StoreSchema.h"
+#include "db/Open.h"
+#include "db/sqlcipher/SqlCipherConnection.h"
+
+namespace qz7::store {
+
+namespace {
+
+// A new store is built under this suffix beside its final name and renamed into place at the end.
+const QString kStagedSuffix = QStringLiteral(".qz7new");
+// A re-keyed store's old file waits under this suffix until every store has been swapped.
+const QString kBackupSuffix = QStringLiteral(".qz7old");
+
+constexpr int kFileError = db::errc::kNotSupported;
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString systemErrorText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+db::Error fileError(const QString& what, const QString& path) {
+    return db::Error(kFileError,
+                     QStringLiteral("%1 \"%2\": %3").arg(what, native(path), systemErrorText()),
+                     db::storeErrorSource(path));
+}
+
+// rename(2): atomic, and it replaces a file already at `to` (a stale backup).
+bool renameReplacing(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Removes a file left by an earlier run that stopped half way; a folder in its place is an error.
+void removeLeftover(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return;
+    if (info.isDir() || !QFile::remove(path))
+        throw fileError(QStringLiteral("Cannot remove the leftover file"), path);
+}
+
+void removeQuietly(const QString& path) {
+    if (QFileInfo(path).isFile()) QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// One file that takes the place of another (or of none).
+struct Swap {
+    QString target;
+    QString staged;
+    QString backup;  // where the replaced file waits; empty when the target did not exist
+    bool targetMoved = false;
+    bool stagedMoved = false;
+};
+
+void undoSwaps(std::vector<Swap>& swaps) {
+    for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
+        if (it->stagedMoved && renameReplacing(it->target, it->staged)) it->stagedMoved = false;
+        if (it->targetMoved && renameReplacing(it->backup, it->target)) it->targetMoved = false;
+    }
+}
+
+// Moves every staged file onto its target. When one move fails, the moves made so far are undone
+// and the reason is returned; an empty text means every file is in place.
+QString applySwaps(std::vector<Swap>& swaps) {
+    for (Swap& swap : swaps) {
+        if (!swap.backup.isEmpty()) {
+            if (!renameReplacing(swap.target, swap.backup)) {
+                const QString reason =
+                    fileError(QStringLiteral("Cannot set aside"), swap.target).text();
+                undoSwaps(swaps);
+                return reason;
+            }
+            swap.targetMoved = true;
+        } else if (QFileInfo::exists(swap.target)) {
+            undoSwaps(swaps);
+            return QStringLiteral("The file \"%1\" appeared while the stores were being made.")
+                .arg(native(swap.target));
+        }
+        if (!renameReplacing(swap.staged, swap.target)) {
+            const QString reason =
+                fileError(QStringLiteral("Cannot move the new store onto"), swap.target).text();
+            undoSwaps(swaps);
+            return reason;
+        }
+        swap.stagedMoved = true;
+    }
+    return {};
+}
+
+void removeStaged(const std::vector<Swap>& swaps) {
+    for (const Swap& swap : swaps) removeQuietly(swap.staged);
+}
+
+void removeBackups(const std::vector<Swap>& swaps) {
+    for (const Swap& swap : swaps)
+        if (!swap.backup.isEmpty()) QFile::remove(swap.backup);
+}
+
+QString errorText(const std::exception& error) {
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&error)) return dbError->text();
+    return QString::fromUtf8(error.what());
+}
+
+StoreReport reportFor(const QString& folder, const QString& file) {
+    StoreReport report;
+    report.file = file;
+    report.path = storePath(folder, file);
+    report.status = QFileInfo::exists(report.path) ? StoreStatus::Ok : StoreStatus::Missing;
+    return report;
+}
+
+std::vector<StoreReport> surveyFolder(const QString& folder) {
+    std::vector<StoreReport> reports;
+    for (const QString& file : allStoreFiles()) reports.push_back(reportFor(folder, file));
+    return reports;
+}
+
+QStringList filesWithStatus(const std::vector<StoreReport>& reports, StoreStatus status) {
+    QStringList files;
+    for (const StoreReport& report : reports)
+        if (report.status == status) files << report.file;
+    return files;
+}
+
+int countObjects(db::Connection& store, const QString& type) {
+    return store
+        .scalar(
+            QStringLiteral(
+                "SELECT count(*) FROM sqlite_master WHERE type = ? AND substr(name, 1, 7) <> ?"),
+            {type, QStringLiteral("sqlite_")})
+        .toInt();
+}
+
+// ---- init ----
+
+void buildStore(const QString& path, const StoreRole& role, const QString& password, bool sample,
+                const QDateTime& now) {
+    removeLeftover(path);
+    db::SqlCipherConnection store(path, password, db::SqlCipherConnection::Mode::CreateNew);
+    db::Transaction transaction(store);
+    for (const QString& sql : schemaStatements(role.kind)) store.execute(sql);
+    if (sample) addSampleData(store, role, password, now);
+    transaction.commit();
+}
+
+}  // namespace
+
+StoreAdminResult initStores(const QString& folder, const QString& password, bool sample,
+                            bool keepExisting) {
+    StoreAdminResult result;
+    if (password.isEmpty()) {
+        result.error = QStringLiteral(
+            "The store password is empty; a store without a password is not encrypted.");
+        return result;
+    }
+    if (!QDir().mkpath(folder)) {
+        result.error = QStringLiteral("The folder \"%1\" cannot be created.").arg(native(folder));
+        return result;
+    }
+    result.stores = surveyFolder(folder);
+    result.existing = filesWithStatus(result.stores, StoreStatus::Ok);
+    if (!keepExisting && !result.existing.isEmpty()) {
+        result.error = QStringLiteral("Stores exist already in \"%1\"; nothing was created.")
+                           .arg(native(folder));
+        return result;
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<Swap> swaps;
+    try {
+        for (StoreReport& report : result.stores) {
+            if (report.status != StoreStatus::Missing) continue;
+            swaps.push_back({report.path, report.path + kStagedSuffix, QString()});
+            buildStore(swaps.back().staged, *storeRoleOf(report.file), password, sample, now);
+        }
+    } catch (const std::exception& error) {
+        removeStaged(swaps);
+        result.error = errorText(error);
+        return result;
+    }
+    result.error = applySwaps(swaps);
+    if (!result.error.isEmpty()) {
+        removeStaged(swaps);
+        return result;
+    }
+    for (StoreReport& report : result.stores)
+        report.status =
+            report.status == StoreStatus::Missing ? StoreStatus::Created : StoreStatus::Kept;
+    result.ok = true;
+    return result;
+}
+
+// ---- check ----
+
+namespace {
+
+void inspectStore(StoreReport& report, const QString& password) {
+    if (report.status == StoreStatus::Missing) return;
+    try {
+        const db::ConnectionPtr store = db::open(StoreConnectionString(report.path, password));
+        if (store->backend() != db::Backend::Store) {
+            report.status = StoreStatus::Unreadable;
+            report.detail = QStringLiteral("\"%1\" is not encrypted; it is not a QZ7 store.")
+                                .arg(native(report.path));
+            return;
+        }
+        report.tables = countObjects(*store, QStringLiteral("table"));
+        report.views = countObjects(*store, QStringLiteral("view"));
+        report.status = StoreStatus::Ok;
+    } catch (const db::Error& error) {
+        report.status = StoreStatus::Unreadable;
+        report.detail = error.text();
+    }
+}
+
+}  // namespace
+
+StoreAdminResult checkStores(const QString& folder, const QString& password) {
+    StoreAdminResult result;
+    result.stores = surveyFolder(folder);
+    result.ok = true;
+    for (StoreReport& report : result.stores) {
+        inspectStore(report, password);
+        result.ok = result.ok && report.status == StoreStatus::Ok;
+    }
+    return result;
+}
+
+// ---- rekey ----
+
+namespace {
+
+// What a store holds, to prove that a copy is complete: every object, and the rows of every table.
+QStringList contentFingerprint(db::Connection& store) {
+    QStringList fingerprint;
+    const auto objects = store.rows(QStringLiteral("SELECT type, name FROM sqlite_master WHERE "
+                                                   "substr(name, 1, 7) <> ? ORDER BY type, name"),
+                                    {QStringLiteral("sqlite_")});
+    for (const db::Row& object : objects) {
+        QString entry = object.at(0).toString() + u' ' + object.at(1).toString();
+        if (object.at(0).toString() == QLatin1String("table"))
+            entry += u' ' + store
+                                .scalar(QStringLiteral("SELECT count(*) FROM ") +
+                                        store.quoteIdentifier(object.at(1).toString()))
+                                .toString();
+        fingerprint << entry;
+    }
+    return fingerprint;
+}
+
+// Writes a copy of the store under the new password and proves that it opens and is complete.
+void exportStore(const QString& path, const QString& staged, const QString& oldPassword,
+                 const QString& newPassword) {
+    removeLeftover(staged);
+    db::SqlCipherConnection source(path, oldPassword);
+    source.exportTo(staged, newPassword);
+    const QStringList expected = contentFingerprint(source);
+    db::SqlCipherConnection copy(staged, newPassword);
+    if (contentFingerprint(copy) != expected)
+        throw db::Error(
+            kFileError,
+            QStringLiteral("The re-encrypted copy of \"%1\" does not hold the same content.")
+                .arg(native(path)),
+            db::storeErrorSource(path));
+}
+
+// Records the new password where the programs read it, and proves it was written.
+bool savePasswordSetting(const QString& folder, const QString& newPassword, RekeyResult& result) {
+    if (qEnvironmentVariableIsSet("QZ7_STORE_PASSWORD")) {
+        result.environmentOverrides = true;
+        return true;
+    }
+    writeStorePasswordSetting(folder, newPassword);
+    if (readStorePassword(folder) != newPassword) {
+        result.error =
+            QStringLiteral(
+                "The new password cannot be written to \"%1\"; every store keeps the old one.")
+                .arg(native(settingsFilePath(folder)));
+        return false;
+    }
+    result.passwordSaved = true;
+    return true;
+}
+
+}  // namespace
+
+RekeyResult rekeyStores(const QString& folder, const QString& oldPassword,
+                        const QString& newPassword) {
+    RekeyResult result;
+    if (newPassword.isEmpty()) {
+        result.error = QStringLiteral(
+            "The new password is empty; a store without a password is not encrypted.");
+        return result;
+    }
+    result.stores = surveyFolder(folder);
+    result.missing = filesWithStatus(result.stores, StoreStatus::Missing);
+    if (!result.missing.isEmpty()) {
+        result.error = QStringLiteral("Stores are missing from \"%1\"; no store was changed.")
+                           .arg(native(folder));
+        return result;
+    }
+
+    db::closeIdleConnections();  // no pooled connection may keep a file open that is about to be
+                                 // replaced
+    std::vector<Swap> swaps;
+    try {
+        for (const StoreReport& report : result.stores) {
+            swaps.push_back(
+                {report.path, report.path + kStagedSuffix, report.path + kBackupSuffix});
+            exportStore(report.path, swaps.back().staged, oldPassword, newPassword);
+        }
+    } catch (const std::exception& error) {
+        removeStaged(swaps);
+        result.error = errorText(error);
+        return result;
+    }
+    result.error = applySwaps(swaps);
+    if (result.error.isEmpty() && !savePasswordSetting(folder, newPassword, result))
+        undoSwaps(swaps);
+    if (!result.error.isEmpty()) {
+        removeStaged(swaps);
+        return result;
+    }
+    removeBackups(swaps);
+    for (StoreReport& report : result.stores) report.status = StoreStatus::Rekeyed;
+    result.ok = true;
+    return result;
+}
+
+}  // namespace qz7::store
