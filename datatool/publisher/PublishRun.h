@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qz7::publisher {
+
+// The options of one Generate Script run; the defaults are the publisher window's initial states.
+struct PublishOptions {
+    bool table = false;      // chkTable: column lists of the CREATE TABLE texts
+    bool primaryKey = true;  // chkPK
+    bool pkField = true;     // chkPKField: column fixes before primary keys
+    bool foreignKey = true;  // chkFK
+    bool fkField = true;     // chkFKField: column fixes before foreign keys
+    bool index = true;       // chkIndex
+    bool view = true;        // chkView
+    bool dataType = true;    // chkDataType: Fix DataType statements
+    QString batchSeparator = QStringLiteral("GO");  // txtAction
+    QString kind = QStringLiteral("MSSQL");         // Combo1
+    // The check listing (Text1) held text when the run started: scripts are then separated by
+    // an extra line break.
+    bool checkListingFilled = false;
+};
+
+// Where a run reports its progress: the remark label and the points where the window repaints.
+class PublishSink {
+public:
+    virtual ~PublishSink() = default;
+    virtual void remark(const QString& text) = 0;
+    virtual void pump() = 0;
+};
+
+// Everything a run produces for the window.
+struct PublishResult {
+    int tableCount = 0;
+    int viewCount = 0;
+    int totalFields = 0;
+    QString table;       // txtTable
+    QString key;         // txtKey
+    QString foreign;     // txtForeign
+    QString index;       // txtIndex
+    QString view;        // txtView
+    QString dataType;    // txtDataType
+    QStringList tableNames;    // List2: tables in creation order
+    QStringList keyPrefixes;   // List4: their key prefixes
+    QString relateList;        // txtTableRelateList
+    QString relateListDesc;    // txtTableRelateListDESC
+    // Dependency cycles found by the orderings: each the names that form one cycle. When not
+    // empty, the creation order is incomplete.
+    QStringList cycles;
+};
+
+// One Generate Script run (from opening the source to committing the catalogue store) on the
+// source named by connectionText, with the catalogue store QZ7DataTool.mdb in storeFolder.
+// An empty connection text gives an empty result without opening anything. Throws db::Error at
+// the first failure; the store then keeps the catalogue of the last completed run.
+PublishResult runPublish(const QString& connectionText, const PublishOptions& options,
+                         const QString& storeFolder, PublishSink& sink);
+
+// The totals text of a run: the long form with TOTALFIELD when the Table option is on.
+QString publishTotalText(const PublishResult& result, bool tableOption);
+
+}  // namespace qz7::publisher
