@@ -1,18 +1,17 @@
 #include <QApplication>
-#include <QMainWindow>
 
-#include "BuildInfo.h"
+#include "frmConventions.h"
+#include "frmMainDataTool.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
+#include "ui/QtPrompts.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    qz7::store::loadStorePassword(qz7::store::programFolder());
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("QZ7 Database Tool V.%1.%2.%3")
-                              .arg(qz7::build::kDataToolMajor)
-                              .arg(qz7::build::kDataToolMinor)
-                              .arg(qz7::build::kDataToolRevision));
+    const QString folder = qz7::store::programFolder();
+    qz7::store::loadStorePassword(folder);
+    qz7::ui::QtPrompts prompts(qz7::datatool::programTitle());
+    qz7::datatool::frmMainDataTool window(prompts, folder);
     window.showMaximized();
     return app.exec();
 }

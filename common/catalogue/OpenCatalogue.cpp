@@ -1,0 +1,45 @@
+#include "SchemaCatalogue.h"
+#include "SqliteCatalogue.h"
+
+namespace qz7::catalogue {
+
+namespace {
+
+QString backendName(db::Backend backend) {
+    switch (backend) {
+        case db::Backend::Store:
+            return QStringLiteral("QZ7 store");
+        case db::Backend::Sqlite:
+            return QStringLiteral("SQLite");
+        case db::Backend::Jet:
+            return QStringLiteral("Access/Jet");
+        case db::Backend::PostgreSql:
+            return QStringLiteral("PostgreSQL");
+        case db::Backend::MySql:
+            return QStringLiteral("MySQL/MariaDB");
+        case db::Backend::Firebird:
+            return QStringLiteral("Firebird/InterBase");
+        case db::Backend::Odbc:
+            return QStringLiteral("ODBC");
+    }
+    return QStringLiteral("unknown");
+}
+
+}  // namespace
+
+// Each backend gets its reader here; callers only ever see SchemaCatalogue.
+std::unique_ptr<SchemaCatalogue> openCatalogue(db::ConnectionPtr connection) {
+    switch (connection->backend()) {
+        case db::Backend::Store:
+        case db::Backend::Sqlite:
+            return std::make_unique<SqliteCatalogue>(std::move(connection));
+        default:
+            break;
+    }
+    throw db::Error(db::errc::kNotSupported,
+                    QStringLiteral("No catalogue reader exists yet for %1 sources (%2).")
+                        .arg(backendName(connection->backend()), connection->dataSource()),
+                    connection->dataSource());
+}
+
+}  // namespace qz7::catalogue

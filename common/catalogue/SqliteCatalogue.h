@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+
+#include "SchemaCatalogue.h"
+
+namespace qz7::catalogue {
+
+// The catalogue of a SQLite file or an encrypted store, read through SQLite's pragmas. Tables and
+// views come in sqlite_master order; everything is read on first use and kept.
+class SqliteCatalogue : public SchemaCatalogue {
+public:
+    explicit SqliteCatalogue(db::ConnectionPtr connection);
+
+    const std::vector<Entry>& entries() override;
+    std::vector<ColumnRow> columnRows(const QString& table) override;
+    QString viewText(const QString& view) override;
+    void readAll(const QString& view) override;
+    db::Connection& connection() override { return *connection_; }
+
+private:
+    struct Source {
+        QString sql;                // the CREATE statement
+        QStringList declaredNames;  // column names in declared order
+    };
+
+    void load();
+    Entry readTable(const QString& name, Source& source);
+    Entry readView(const QString& name, Source& source);
+    void resolveForeignKeyColumns();
+    int indexOf(const QString& name) const;
+
+    db::ConnectionPtr connection_;
+    bool loaded_ = false;
+    std::vector<Entry> entries_;
+    std::vector<Source> sources_;       // parallel to entries_
+    QHash<QString, int> byFoldedName_;  // SQLite names are unique without regard to case
+};
+
+}  // namespace qz7::catalogue

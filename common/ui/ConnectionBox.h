@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace qz7::ui {
+
+// The box for a connection text. It holds the real text but shows every password value as
+// asterisks; the user edits everything else as usual. A password whose shown value is still the
+// mask keeps its real value; any other value typed there becomes the new password. A text that
+// cannot be read as a connection text is shown as typed.
+class ConnectionBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ConnectionBox(QWidget* parent = nullptr);
+
+    // The real connection text, passwords included.
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    void clear() { setText(QString()); }
+
+    // The line the user edits; it shows the masked text.
+    QLineEdit* editor() const { return editor_; }
+
+    // What a password value is shown as; always the same length so the display hides the length.
+    static QString mask();
+
+private:
+    void displayEdited(const QString& display);
+    void hidePasswords();
+    void showDisplay(const QString& display);
+
+    QLineEdit* editor_;
+    QString text_;
+    // The real passwords by key (lower case), as set or as left by the last finished edit: a
+    // display that keeps the mask, or passes through an unreadable state, gets them back from here.
+    QHash<QString, QString> passwords_;
+};
+
+}  // namespace qz7::ui

@@ -1,0 +1,201 @@
+#include "frmDataPublish.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "catalogue/SchemaCatalogue.h"
+#include "db/Open.h"
+#include "frmConventions.h"
+#include "frmSortedList.h"
+#include "store/StoreConnection.h"
+#include "store/StoreFiles.h"
+#include "ui/ConnectionBox.h"
+#include "ui/Prompts.h"
+
+namespace qz7::datatool {
+
+namespace {
+const QString kDoneMessage = QStringLiteral("ประมวลผลเสร็จเรียบร้อย");
+constexpr int kViewListTab = 11;
+}  // namespace
+
+frmDataPublish::frmDataPublish(ui::Prompts& prompts, QString programFolder, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), programFolder_(std::move(programFolder)) {
+    setObjectName(QStringLiteral("frmDataPublish"));
+    createControls();
+    layoutControls();
+    load();
+    connectActions();
+}
+
+frmDataPublish::~frmDataPublish() = default;
+
+void frmDataPublish::load() {
+    SSTab1->setTabEnabled(kViewListTab, false);
+    setWindowTitle(toolCaption(QStringLiteral("Database Publisher")));
+    lblStartTime->clear();
+    lblEndTime->clear();
+    Combo1->setCurrentIndex(1);
+}
+
+void frmDataPublish::connectActions() {
+    // The save buttons, the check tools and Generate of the custom script get their actions
+    // with their features; Save View List As... has none.
+    const std::pair<QPushButton * frmDataPublish::*, void (frmDataPublish::*)()> actions[] = {
+        {&frmDataPublish::cmdBuild, &frmDataPublish::cmdBuild_Click},
+        {&frmDataPublish::cmdConnect, &frmDataPublish::cmdConnect_Click},
+        {&frmDataPublish::cmdGenScript, &frmDataPublish::cmdGenScript_Click},
+        {&frmDataPublish::cmdClear, &frmDataPublish::cmdClear_Click},
+        {&frmDataPublish::cmdClose, &frmDataPublish::cmdClose_Click},
+    };
+    for (const auto& action : actions) {
+        const auto handler = action.second;
+        connect(this->*action.first, &QPushButton::clicked, this, [this, handler] {
+            runHandler(prompts_, cursor_, [this, handler] { (this->*handler)(); });
+        });
+    }
+}
+
+void frmDataPublish::cmdBuild_Click() {
+    txtConnectionString->setText(store::StoreConnectionString(
+        store::storePath(programFolder_, QStringLiteral("qz7database.mdb"))));
+}
+
+void frmDataPublish::cmdClear_Click() {
+    for (QPlainTextEdit* box : {Text1, txtKey, txtIndex, txtView, txtForeign, txtTable})
+        box->clear();
+}
+
+void frmDataPublish::cmdClose_Click() {
+    close();
+}
+
+// Check Table: lists every table and view with its naming figures and fills the name lists.
+void frmDataPublish::cmdConnect_Click() {
+    ViewCount = 0;
+    TableCount = 0;
+    MaxTableLen = 0;
+    MaxFieldLen = 0;
+    const QString connectionText = txtConnectionString->text();
+    if (connectionText.isEmpty()) return;
+
+    startTiming();
+    cursor_.on();
+    const std::unique_ptr<catalogue::SchemaCatalogue> source =
+        catalogue::openCatalogue(db::open(connectionText));
+    for (QPlainTextEdit* box : {Text1, txtTableList, txtTableListDESC}) box->clear();
+    List1->clear();
+    TotalFields = 0;
+    showCheckResult(publisher::CheckTable(*source, chkWrong->isChecked(), [this] { pump(); }));
+    finishRun();
+}
+
+// Generate Script: one run from the source catalogue to the scripts.
+void frmDataPublish::cmdGenScript_Click() {
+    ViewCount = 0;
+    TableCount = 0;
+    const QString connectionText = txtConnectionString->text();
+    publisher::PublishResult result;
+    if (connectionText.isEmpty()) {
+        // Nothing was walked, so the Table form of the totals shows the fields of the last run.
+        result.totalFields = TotalFields.value_or(0);
+    } else {
+        if (chkTable->isChecked() && !confirmTableRun()) return;
+        startTiming();
+        cursor_.on();
+        remark(QStringLiteral("Start Processing..."));
+        pump();
+        result = publisher::runPublish(connectionText, readOptions(), programFolder_, *this);
+        showPublishResult(result);
+    }
+    lblTotal->setText(publisher::publishTotalText(result, chkTable->isChecked()));
+    finishRun();
+}
+
+bool frmDataPublish::confirmTableRun() {
+    return prompts_.question(
+               QStringLiteral("Genterate Table will take long time, Continue with genterate ?"),
+               ui::Prompts::Buttons::YesNo, ui::Prompts::Answer::No) == ui::Prompts::Answer::Yes;
+}
+
+void frmDataPublish::startTiming() {
+    lblStartTime->setText(nowText());
+    lblEndTime->clear();
+    pump();
+}
+
+void frmDataPublish::finishRun() {
+    lblEndTime->setText(nowText());
+    cursor_.off();
+    prompts_.message(kDoneMessage);
+}
+
+publisher::PublishOptions frmDataPublish::readOptions() const {
+    publisher::PublishOptions options;
+    options.table = chkTable->isChecked();
+    options.primaryKey = chkPK->isChecked();
+    options.pkField = chkPKField->isChecked();
+    options.foreignKey = chkFK->isChecked();
+    options.fkField = chkFKField->isChecked();
+    options.index = chkIndex->isChecked();
+    options.view = chkView->isChecked();
+    options.dataType = chkDataType->isChecked();
+    options.batchSeparator = txtAction->text();
+    options.kind = Combo1->currentText();
+    options.checkListingFilled = !Text1->toPlainText().isEmpty();
+    return options;
+}
+
+void frmDataPublish::showCheckResult(const publisher::CheckTableResult& result) {
+    setBoxText(*Text1, result.listing);
+    for (const QString& name : result.tableNames) List1->addSorted(name);
+    setBoxText(*txtTableList, result.tableList);
+    setBoxText(*txtTableListDESC, result.tableListDesc);
+    lblTotal->setText(result.totalText);
+    lblRemark->setText(result.remarkText);
+    TableCount = result.tableCount;
+    ViewCount = result.viewCount;
+    MaxTableLen = result.maxTableLen;
+    MaxFieldLen = result.maxFieldLen;
+    TotalFields = result.totalFields;
+    ColumnCount = result.columnCount;
+}
+
+void frmDataPublish::showPublishResult(const publisher::PublishResult& result) {
+    const std::pair<QPlainTextEdit*, const QString*> boxes[] = {
+        {txtTable, &result.table},
+        {txtKey, &result.key},
+        {txtForeign, &result.foreign},
+        {txtIndex, &result.index},
+        {txtView, &result.view},
+        {txtDataType, &result.dataType},
+        {txtTableRelateList, &result.relateList},
+        {txtTableRelateListDESC, &result.relateListDesc},
+    };
+    for (const auto& [box, text] : boxes) setBoxText(*box, *text);
+    List2->clear();
+    List2->addItems(result.tableNames);
+    List3->clear();  // a run leaves it empty
+    List4->clear();
+    List4->addItems(result.keyPrefixes);
+    TableCount = result.tableCount;
+    ViewCount = result.viewCount;
+    TotalFields = result.totalFields;
+}
+
+void frmDataPublish::remark(const QString& text) {
+    lblRemark->setText(text);
+}
+
+void frmDataPublish::pump() {
+    QCoreApplication::processEvents();
+}
+
+}  // namespace qz7::datatool

@@ -1,0 +1,450 @@
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "TestSupport.h"
+#include "frmConventions.h"
+#include "frmSortedList.h"
+#include "publisher/frmDataPublish.h"
+#include "store/StoreAdmin.h"
+#include "store/StoreConnection.h"
+#include "store/StorePassword.h"
+#include "ui/ConnectionBox.h"
+#include "ui/ScriptedPrompts.h"
+
+using qz7::datatool::boxText;
+using qz7::datatool::frmDataPublish;
+using qz7::ui::ConnectionBox;
+using qz7::ui::Prompts;
+using qz7::ui::ScriptedPrompts;
+
+namespace {
+
+const QString kDone = QStringLiteral("ประมวลผลเสร็จเรียบร้อย");
+const QString kStorePassword = QStringLiteral("pass-of-the-test");
+
+template <typename Control>
+Control* control(const QObject& window, const QString& name) {
+    Control* found = window.findChild<Control*>(name);
+    if (!found) qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QStringList allBoxNames() {
+    return {"Text1",
+            "txtDependFieldList",
+            "txtDependTableList",
+            "txtListTableKey",
+            "txtTableList",
+            "txtTableListDESC",
+            "txtTableRelateList",
+            "txtTableRelateListDESC",
+            "txtTable",
+            "txtKey",
+            "txtForeign",
+            "txtIndex",
+            "txtView",
+            "txtDataType",
+            "txtCustom"};
+}
+
+QStringList sortedLines(const QString& text) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.sort();
+    return lines;
+}
+
+// A small source: three tables (one with a name over the naming limit) and one view.
+QString createSource(const QString& folder) {
+    const QString path = folder + QStringLiteral("/source.db");
+    qz7::test::createSqliteFile(
+        path, {"CREATE TABLE Beta (BetaNo INTEGER PRIMARY KEY, BetaName TEXT)",
+               "CREATE TABLE alpha (alphNo INTEGER, alphCode TEXT, alphNote TEXT)",
+               "CREATE TABLE QZ7TLongTableName01 (LongNo INTEGER)",
+               "CREATE VIEW QZ7VBeta AS SELECT BetaNo AS VBetNo, BetaName AS VBetName FROM Beta"});
+    return QStringLiteral("Provider=SQLite;Data Source=") + path;
+}
+
+// One publisher window over a fresh program folder.
+struct Workspace {
+    QTemporaryDir folder;
+    ScriptedPrompts prompts;
+    std::unique_ptr<frmDataPublish> window;
+
+    Workspace() : window(std::make_unique<frmDataPublish>(prompts, folder.path())) {}
+
+    template <typename Control>
+    Control* get(const QString& name) const {
+        return control<Control>(*window, name);
+    }
+    QString box(const QString& name) const { return boxText(*get<QPlainTextEdit>(name)); }
+    QString label(const QString& name) const { return get<QLabel>(name)->text(); }
+    void setConnection(const QString& text) {
+        get<ConnectionBox>("txtConnectionString")->setText(text);
+    }
+    void tick(const QString& name, bool on) { get<QCheckBox>(name)->setChecked(on); }
+    void press(const QString& name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    QStringList listItems(const QString& name) const {
+        QStringList items;
+        auto* list = get<QListWidget>(name);
+        for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+        return items;
+    }
+    // Puts text into every box and an item into every list, to see what an action leaves alone.
+    void fillEverything() {
+        for (const QString& name : allBoxNames())
+            get<QPlainTextEdit>(name)->setPlainText("old " + name);
+        for (const char* name : {"List1", "List2", "List3", "List4"})
+            get<QListWidget>(name)->addItem("old item");
+    }
+    QStringList messages() const { return prompts.texts(ScriptedPrompts::Kind::Message); }
+};
+
+}  // namespace
+
+class frmDataPublishTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void captionTabsAndLabelsAtLoad();
+    void optionsAtLoad();
+    void buttonsAndBoxesAtLoad();
+    void defaultStoreButtonFillsTheConnectionText_data();
+    void defaultStoreButtonFillsTheConnectionText();
+    void clearListEmptiesListingAndScriptBoxesOnly();
+    void emptyConnectionText();
+    void tableRunDeclinedChangesNothing();
+    void checkTableListsTheSource_data();
+    void checkTableListsTheSource();
+    void sourceThatDoesNotOpenIsReported_data();
+    void sourceThatDoesNotOpenIsReported();
+    void generateScriptCountsTablesAndViews_data();
+    void generateScriptCountsTablesAndViews();
+};
+
+void frmDataPublishTest::initTestCase() {
+    qz7::store::setStorePassword(kStorePassword);
+}
+
+void frmDataPublishTest::captionTabsAndLabelsAtLoad() {
+    Workspace w;
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Database Publisher- V.1.0.41"));
+
+    auto* tabs = w.get<QTabWidget>("SSTab1");
+    const QStringList captions{"Check Tool",    "Table List", "Table",      "Primary Key",
+                               "Foreign Key",   "Index",      "View",       "Fix DataType",
+                               "Custom Script", "DropView",   "DatabasePK", "View List"};
+    QCOMPARE(tabs->count(), captions.size());
+    for (int i = 0; i < tabs->count(); ++i) {
+        QCOMPARE(tabs->tabText(i), captions[i]);
+        QCOMPARE(tabs->isTabEnabled(i), i != 11);
+    }
+
+    const QList<std::pair<const char*, const char*>> labels{
+        {"lblStartTime", ""}, {"lblEndTime", ""}, {"lblTotal", "Total:"}, {"lblRemark", "Remark:"}};
+    for (const auto& [name, text] : labels) QCOMPARE(w.label(name), QString::fromUtf8(text));
+
+    QStringList captionTexts;
+    for (const QLabel* label : w.window->findChildren<QLabel*>()) captionTexts << label->text();
+    for (const char* text :
+         {"ค้นหา KEYFIELD", "Check FieldName", "FieldList", "TableList", "เรียงตามชื่อ",
+          "เรียงตามชื่อ DESC", "เรียงตามลำดับ Relation", "เรียงตามลำดับ Relation DESC"})
+        QVERIFY2(captionTexts.contains(QString::fromUtf8(text)), text);
+    QStringList frames;
+    for (const QGroupBox* frame : w.window->findChildren<QGroupBox*>()) frames << frame->title();
+    QCOMPARE(frames, QStringList{"Check Usign By List"});
+
+    for (const std::optional<int>* counter :
+         {&w.window->TableCount, &w.window->ViewCount, &w.window->MaxTableLen,
+          &w.window->MaxFieldLen, &w.window->TotalFields, &w.window->ColumnCount})
+        QVERIFY(!counter->has_value());
+}
+
+void frmDataPublishTest::optionsAtLoad() {
+    Workspace w;
+    const QList<std::tuple<const char*, const char*, bool>> checkBoxes{
+        {"chkTable", "Table", false},       {"chkPK", "PrimaryKey", true},
+        {"chkPKField", "Fix Column", true}, {"chkFK", "Foreign Key", true},
+        {"chkFKField", "Fix Column", true}, {"chkIndex", "Index", true},
+        {"chkView", "View", true},          {"chkDataType", "Fix DataType", true},
+        {"chkWrong", "Wrong Only", false}};
+    for (const auto& [name, caption, checked] : checkBoxes) {
+        auto* box = w.get<QCheckBox>(name);
+        QCOMPARE(box->text(), QString::fromUtf8(caption));
+        QVERIFY2(box->isChecked() == checked, name);
+    }
+
+    auto* kinds = w.get<QComboBox>("Combo1");
+    QStringList items;
+    for (int i = 0; i < kinds->count(); ++i) items << kinds->itemText(i);
+    QCOMPARE(items,
+             (QStringList{"ACCESS", "MSSQL", "IBMDB2", "ORACLE", "SYBASE", "INFORMIX", "SAPDB",
+                          "PROTGESSQL", "BTRIVE", "FIREBIRD", "INTERBASE", "MYSQL", "OTHER"}));
+    QCOMPARE(kinds->currentText(), QStringLiteral("MSSQL"));
+    QCOMPARE(w.get<QLineEdit>("txtAction")->text(), QStringLiteral("GO"));
+
+    auto* tableLists = w.get<QButtonGroup>("OptTableList");
+    const QStringList optionCaptions{"Check Tool", "SORT Name", "Sort Name DESC", "SORT Relation",
+                                     "SORT Relation DESC"};
+    QCOMPARE(tableLists->buttons().size(), optionCaptions.size());
+    for (int id = 0; id < optionCaptions.size(); ++id) {
+        QAbstractButton* option = tableLists->button(id);
+        QCOMPARE(option, w.get<QRadioButton>(QStringLiteral("OptTableList_%1").arg(id)));
+        QCOMPARE(option->text(), optionCaptions[id]);
+    }
+    QCOMPARE(tableLists->checkedId(), 3);
+}
+
+void frmDataPublishTest::buttonsAndBoxesAtLoad() {
+    Workspace w;
+    const QList<std::pair<const char*, const char*>> buttons{
+        {"cmdBuild", "..."},
+        {"cmdConnect", "Check Table"},
+        {"cmdGenScript", "Generate Script"},
+        {"cmdClear", "Clear List"},
+        {"cmdClose", "Close"},
+        {"cmdSave", "Save SQL Script As..."},
+        {"cmdSaveTable", "Save Tabel List As..."},
+        {"cmdSaveToCommand", "Save Tabel List To QZ7Command.Dat"},
+        {"cmdSaveView", "Save View List As..."},
+        {"Command1", "GO"},
+        {"Command2", "GO"},
+        {"Command3", "Save to CSV"},
+        {"cmdCustom", "Generate"}};
+    for (const auto& [name, caption] : buttons)
+        QCOMPARE(w.get<QPushButton>(name)->text(), QString::fromUtf8(caption));
+
+    QCOMPARE(w.get<QLineEdit>("Text2")->maxLength(), 4);
+    QCOMPARE(w.get<QLineEdit>("txtDepend")->maxLength(), 30);
+    for (const char* name : {"txtFilename", "txtFilename2", "txtFilename3", "Text2", "txtDepend"})
+        QVERIFY2(w.get<QLineEdit>(name)->text().isEmpty(), name);
+    QCOMPARE(w.get<ConnectionBox>("txtConnectionString")->text(), QString());
+    for (const QString& name : allBoxNames()) QVERIFY2(w.box(name).isEmpty(), qPrintable(name));
+    for (const char* name : {"List1", "List2", "List3", "List4"})
+        QCOMPARE(w.get<QListWidget>(name)->count(), 0);
+
+    // List1 keeps its items sorted without regard to letter case.
+    auto* list1 = w.get<qz7::datatool::SortedListBox>("List1");
+    for (const char* name : {"beta", "Gamma", "alpha", "Beta"}) list1->addSorted(name);
+    QCOMPARE(w.listItems("List1"), (QStringList{"alpha", "beta", "Beta", "Gamma"}));
+}
+
+void frmDataPublishTest::defaultStoreButtonFillsTheConnectionText_data() {
+    QTest::addColumn<QString>("existingFile");
+    QTest::addColumn<QString>("expectedName");
+    QTest::newRow("no store yet") << QString() << "qz7database.mdb";
+    QTest::newRow("store spelled with other letter case") << "QZ7database.mdb"
+                                                          << "QZ7database.mdb";
+}
+
+void frmDataPublishTest::defaultStoreButtonFillsTheConnectionText() {
+    QFETCH(QString, existingFile);
+    QFETCH(QString, expectedName);
+    Workspace w;
+    if (!existingFile.isEmpty())
+        QVERIFY(QFile(w.folder.filePath(existingFile)).open(QIODevice::WriteOnly));
+    w.setConnection("Provider=SQLite;Data Source=/typed/by/the/user.db");
+
+    const QString expected = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + w.folder.path() +
+                             "/" + expectedName + ";Jet OLEDB:Database Password=" + kStorePassword +
+                             ";";
+    for (int press = 0; press < 2; ++press) {
+        w.press("cmdBuild");
+        QCOMPARE(w.get<ConnectionBox>("txtConnectionString")->text(), expected);
+    }
+    QVERIFY(
+        !w.get<ConnectionBox>("txtConnectionString")->editor()->text().contains(kStorePassword));
+    QVERIFY(w.prompts.calls().empty());
+}
+
+void frmDataPublishTest::clearListEmptiesListingAndScriptBoxesOnly() {
+    Workspace w;
+    w.fillEverything();
+    w.press("cmdClear");
+
+    const QStringList emptied{"Text1", "txtKey", "txtIndex", "txtView", "txtForeign", "txtTable"};
+    for (const QString& name : allBoxNames())
+        QCOMPARE(w.box(name), emptied.contains(name) ? QString() : "old " + name);
+    for (const char* name : {"List1", "List2", "List3", "List4"})
+        QCOMPARE(w.listItems(name), QStringList{"old item"});
+    QVERIFY(w.prompts.calls().empty());
+}
+
+void frmDataPublishTest::emptyConnectionText() {
+    Workspace w;
+    w.fillEverything();
+
+    // Check Table stops silently.
+    w.press("cmdConnect");
+    QVERIFY(w.prompts.calls().empty());
+    QCOMPARE(w.label("lblTotal"), QStringLiteral("Total:"));
+    QCOMPARE(w.label("lblStartTime"), QString());
+    QCOMPARE(w.window->TableCount, std::optional<int>(0));
+
+    // Generate Script goes straight to the totals and the completion message.
+    w.press("cmdGenScript");
+    QCOMPARE(w.label("lblTotal"), QStringLiteral("Total: 0 tables,   0 views. -- DONE.  "));
+    QCOMPARE(w.messages(), QStringList{kDone});
+    QVERIFY(w.prompts.texts(ScriptedPrompts::Kind::Question).isEmpty());
+    QCOMPARE(w.label("lblStartTime"), QString());
+    QVERIFY(!w.label("lblEndTime").isEmpty());
+    for (const QString& name : allBoxNames()) QCOMPARE(w.box(name), "old " + name);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void frmDataPublishTest::tableRunDeclinedChangesNothing() {
+    Workspace w;
+    w.setConnection(createSource(w.folder.path()));
+    w.fillEverything();
+    w.tick("chkTable", true);
+    w.prompts.answerQuestion(Prompts::Answer::No);
+
+    w.press("cmdGenScript");
+
+    QCOMPARE(w.prompts.calls().size(), std::size_t(1));
+    const ScriptedPrompts::Call& question = w.prompts.calls()[0];
+    QCOMPARE(question.kind, ScriptedPrompts::Kind::Question);
+    QCOMPARE(question.text,
+             QStringLiteral("Genterate Table will take long time, Continue with genterate ?"));
+    QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
+    QCOMPARE(question.defaultButton, Prompts::Answer::No);
+    for (const QString& name : allBoxNames()) QCOMPARE(w.box(name), "old " + name);
+    for (const char* name : {"List1", "List2", "List3", "List4"})
+        QCOMPARE(w.listItems(name), QStringList{"old item"});
+    for (const char* name : {"lblStartTime", "lblEndTime"}) QCOMPARE(w.label(name), QString());
+    QCOMPARE(w.label("lblTotal"), QStringLiteral("Total:"));
+    QCOMPARE(w.label("lblRemark"), QStringLiteral("Remark:"));
+}
+
+void frmDataPublishTest::checkTableListsTheSource_data() {
+    QTest::addColumn<bool>("wrongOnly");
+    QTest::addColumn<QStringList>("lines");
+    const QString longLine = QStringLiteral("QZ7TLongTableName01,Long,TABLE,19,6,1");
+    QTest::newRow("every entry") << false
+                                 << QStringList{longLine, "QZ7VBeta,VBet,VIEW,8,8,2",
+                                                "alpha,alph,TABLE,5,8,3", "Beta,Beta,TABLE,4,8,2"};
+    QTest::newRow("Wrong Only") << true << QStringList{longLine};
+}
+
+void frmDataPublishTest::checkTableListsTheSource() {
+    QFETCH(bool, wrongOnly);
+    QFETCH(QStringList, lines);
+    lines.sort();
+    Workspace w;
+    w.setConnection(createSource(w.folder.path()));
+    w.fillEverything();
+    w.tick("chkWrong", wrongOnly);
+
+    w.press("cmdConnect");
+
+    QCOMPARE(w.messages(), QStringList{kDone});
+    QCOMPARE(sortedLines(w.box("Text1")), lines);
+    const QStringList tables{"alpha", "Beta", "QZ7TLongTableName01"};
+    QCOMPARE(w.listItems("List1"), tables);
+    QCOMPARE(w.box("txtTableList"), tables.join("\r\n"));
+    QCOMPARE(w.box("txtTableListDESC"),
+             (QStringList{tables[2], tables[1], tables[0]}.join("\r\n")));
+    QCOMPARE(w.label("lblTotal"), QStringLiteral("Total: 3 tables,   1 views. -- DONE.  TF=6"));
+    QCOMPARE(w.label("lblRemark"), QStringLiteral("Max Table Len = 19  , Max Field len = 8"));
+    QVERIFY(!w.label("lblStartTime").isEmpty());
+    QVERIFY(!w.label("lblEndTime").isEmpty());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(w.window->TableCount, std::optional<int>(3));
+    QCOMPARE(w.window->ViewCount, std::optional<int>(1));
+    QCOMPARE(w.window->MaxTableLen, std::optional<int>(19));
+    QCOMPARE(w.window->MaxFieldLen, std::optional<int>(8));
+    QCOMPARE(w.window->TotalFields, std::optional<int>(6));
+    // The scripts and the creation-order lists are not Check Table's.
+    QCOMPARE(w.box("txtTable"), QStringLiteral("old txtTable"));
+    QCOMPARE(w.listItems("List2"), QStringList{"old item"});
+}
+
+void frmDataPublishTest::sourceThatDoesNotOpenIsReported_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("missing");
+    for (const char* button : {"cmdConnect", "cmdGenScript"}) {
+        QTest::addRow("%s, wrong password", button) << button << false;
+        QTest::addRow("%s, missing file", button) << button << true;
+    }
+}
+
+void frmDataPublishTest::sourceThatDoesNotOpenIsReported() {
+    QFETCH(QString, button);
+    QFETCH(bool, missing);
+    Workspace w;
+    const QString path = w.folder.filePath("Source Store.dat");
+    if (!missing) qz7::test::createStore(path, "right-pass");
+    w.setConnection(qz7::store::StoreConnectionString(path, "wrong-pass"));
+    w.fillEverything();
+
+    w.press(button);
+
+    QCOMPARE(w.prompts.calls().size(), std::size_t(1));
+    const ScriptedPrompts::Call& report = w.prompts.calls()[0];
+    QCOMPARE(report.kind, ScriptedPrompts::Kind::Message);
+    QCOMPARE(report.icon, Prompts::Icon::Critical);
+    QVERIFY2(QRegularExpression("^Error \\d+: .+").match(report.text).hasMatch(),
+             qPrintable(report.text));
+    QVERIFY2(report.text.contains("Source Store.dat"), qPrintable(report.text));
+    QVERIFY(!report.text.contains("wrong-pass"));
+    QVERIFY(!report.text.contains("right-pass"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(w.label("lblEndTime"), QString());
+    for (const QString& name : allBoxNames()) QCOMPARE(w.box(name), "old " + name);
+}
+
+void frmDataPublishTest::generateScriptCountsTablesAndViews_data() {
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<bool>("view");
+    QTest::addColumn<QString>("totalStart");
+    QTest::addColumn<QString>("totalEnd");
+    QTest::newRow("views on") << false << true << "Total: 3 tables,   1 views. -- DONE.  "
+                              << "";
+    QTest::newRow("views off") << false << false << "Total: 3 tables,   0 views. -- DONE.  "
+                               << "";
+    QTest::newRow("Table on, answered Yes")
+        << true << true << "Total: 3 tables,   1 views.    TOTALFIELD="
+        << "  -- DONE.";
+}
+
+void frmDataPublishTest::generateScriptCountsTablesAndViews() {
+    QFETCH(bool, table);
+    QFETCH(bool, view);
+    QFETCH(QString, totalStart);
+    QFETCH(QString, totalEnd);
+    Workspace w;
+    QVERIFY(qz7::store::initStores(w.folder.path(), kStorePassword, false, false).ok);
+    w.setConnection(createSource(w.folder.path()));
+    w.tick("chkTable", table);
+    w.tick("chkView", view);
+    if (table) w.prompts.answerQuestion(Prompts::Answer::Yes);
+
+    w.press("cmdGenScript");
+
+    QVERIFY(w.prompts.allAnswersUsed());
+    QCOMPARE(w.messages(), QStringList{kDone});
+    const QString total = w.label("lblTotal");
+    QVERIFY2(total.startsWith(totalStart) && total.endsWith(totalEnd), qPrintable(total));
+    if (!table) QCOMPARE(total, totalStart);
+    QCOMPARE(w.label("lblRemark"), QStringLiteral("Generate Table/View 4/4"));
+    QCOMPARE(w.window->TableCount, std::optional<int>(3));
+    QCOMPARE(w.window->ViewCount, std::optional<int>(view ? 1 : 0));
+    QVERIFY(!w.label("lblStartTime").isEmpty());
+    QVERIFY(!w.label("lblEndTime").isEmpty());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+QTEST_MAIN(frmDataPublishTest)
+#include "frmDataPublish_test.moc"

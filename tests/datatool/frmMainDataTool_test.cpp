@@ -1,0 +1,146 @@
+#include <QApplication>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "frmMainDataTool.h"
+#include "publisher/frmDataPublish.h"
+#include "ui/ConnectionBox.h"
+#include "ui/ScriptedPrompts.h"
+
+using qz7::datatool::frmDataPublish;
+using qz7::datatool::frmMainDataTool;
+using qz7::ui::ConnectionBox;
+using qz7::ui::Prompts;
+using qz7::ui::ScriptedPrompts;
+
+namespace {
+
+struct MenuItem {
+    QString name;  // empty: a separator
+    QString caption;
+    bool enabled;
+};
+
+struct Menu {
+    QString name;
+    QString caption;
+    QList<MenuItem> items;
+};
+
+const MenuItem kSeparator{QString(), QString(), true};
+
+QAction* menuItem(const QWidget& window, const char* name) {
+    QAction* action = window.findChild<QAction*>(QLatin1String(name));
+    if (!action) qFatal("no menu item %s", name);
+    return action;
+}
+
+}  // namespace
+
+class frmMainDataToolTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void captionAndMenus();
+    void aboutShowsTheFormatNote();
+    void itemsWithoutActionDoNothing();
+    void publisherOpensModalAndFreshEachTime();
+
+private:
+    QTemporaryDir folder_;
+};
+
+void frmMainDataToolTest::captionAndMenus() {
+    ScriptedPrompts prompts;
+    frmMainDataTool window(prompts, folder_.path());
+    QCOMPARE(window.windowTitle(), QStringLiteral("QZ7 Database Tool V.1.0.41"));
+
+    const QList<Menu> expected{
+        {"mnuData",
+         "Data",
+         {{"mnuClean", "Clean PK, FK, INDEX, RELATION", true},
+          kSeparator,
+          {"mnuClone", "Clone Data", true},
+          {"mnuImport", "Import", false}}},
+        {"mnuTool",
+         "Tool",
+         {{"GetFieldList", "GetFieldList", true},
+          {"mnuPublisher", "Publisher", true},
+          kSeparator,
+          {"mnuCheck", "Check Table and Field", true}}},
+        {"mnuHelp", "Help", {{"mnuAbount", "About", true}, kSeparator, {"mnuExit", "Exit", true}}},
+    };
+
+    const QList<QAction*> bar = window.menuBar()->actions();
+    QCOMPARE(bar.size(), expected.size());
+    for (int m = 0; m < expected.size(); ++m) {
+        QMenu* menu = bar[m]->menu();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), expected[m].name);
+        QCOMPARE(menu->title(), expected[m].caption);
+        QCOMPARE(window.findChild<QMenu*>(expected[m].name), menu);
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), expected[m].items.size());
+        for (int i = 0; i < items.size(); ++i) {
+            const MenuItem& item = expected[m].items[i];
+            QCOMPARE(items[i]->isSeparator(), item.name.isEmpty());
+            if (item.name.isEmpty()) continue;
+            QCOMPARE(items[i]->objectName(), item.name);
+            QCOMPARE(items[i]->text(), item.caption);
+            QCOMPARE(items[i]->isEnabled(), item.enabled);
+        }
+    }
+}
+
+void frmMainDataToolTest::aboutShowsTheFormatNote() {
+    ScriptedPrompts prompts;
+    frmMainDataTool window(prompts, folder_.path());
+    menuItem(window, "mnuAbount")->trigger();
+
+    QCOMPARE(prompts.calls().size(), std::size_t(1));
+    QCOMPARE(prompts.calls()[0].kind, ScriptedPrompts::Kind::Message);
+    QCOMPARE(prompts.calls()[0].text, QStringLiteral("Support QZ7 Data Format Only"));
+    QCOMPARE(prompts.calls()[0].icon, Prompts::Icon::None);
+}
+
+void frmMainDataToolTest::itemsWithoutActionDoNothing() {
+    ScriptedPrompts prompts;
+    frmMainDataTool window(prompts, folder_.path());
+    const int childrenBefore = window.findChildren<QObject*>().size();
+    for (const char* name : {"GetFieldList", "mnuImport"}) menuItem(window, name)->trigger();
+    QVERIFY(prompts.calls().empty());
+    QCOMPARE(window.findChildren<QObject*>().size(), childrenBefore);
+}
+
+void frmMainDataToolTest::publisherOpensModalAndFreshEachTime() {
+    ScriptedPrompts prompts;
+    frmMainDataTool window(prompts, folder_.path());
+
+    // What each opening showed: modal, its connection text, whether a counter had a value.
+    QStringList seen;
+    for (int opening = 0; opening < 2; ++opening) {
+        QTimer::singleShot(0, &window, [&] {
+            if (auto* publisher = window.findChild<frmDataPublish*>()) {
+                auto* connection = publisher->findChild<ConnectionBox*>("txtConnectionString");
+                seen << QStringLiteral("modal=%1 text=%2 counter=%3")
+                            .arg(publisher->isModal() && publisher->isVisible())
+                            .arg(connection->text())
+                            .arg(publisher->TableCount.has_value());
+                // Traces that a reused window would still show.
+                connection->setText(QStringLiteral("Provider=SQLite;Data Source=/first.db"));
+                publisher->TableCount = 7;
+            }
+            // Closed whatever happened, so a failing check cannot leave the test waiting.
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        menuItem(window, "mnuPublisher")->trigger();
+        QVERIFY(!window.findChild<frmDataPublish*>());
+    }
+    const QString fresh = QStringLiteral("modal=1 text= counter=0");
+    QCOMPARE(seen, (QStringList{fresh, fresh}));
+    QVERIFY(prompts.calls().empty());
+}
+
+QTEST_MAIN(frmMainDataToolTest)
+#include "frmMainDataTool_test.moc"
