@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "catalogue/SchemaCatalogue.h"
+#include "publisher/PublishRun.h"
+
+namespace qz7::publisher {
+
+// Constraint names already written by a run: SQL Server refuses a second constraint of one name
+// in a database, so a primary key whose usual name is taken is named after its table instead.
+class ConstraintNames {
+public:
+    bool contains(const QString& name) const { return used_.contains(name.toLower()); }
+    void add(const QString& name) { used_.insert(name.toLower()); }
+
+private:
+    QSet<QString> used_;
+};
+
+// What the key step produces for one table.
+struct KeyScripts {
+    QString key;      // appended to txtKey
+    QString foreign;  // appended to txtForeign
+    QString index;    // appended to txtIndex
+    // TableDepend values, in order: one per foreign key (its related table); with every key
+    // option off, one per foreign or unique key (empty for a unique key).
+    QStringList dependencies;
+};
+
+// The primary-key, foreign-key and index statements of a table and its dependency rows.
+// catalogue gives the referenced tables' primary keys.
+KeyScripts buildKeyScripts(const catalogue::Entry& table, catalogue::SchemaCatalogue& catalogue,
+                           const PublishOptions& options, ConstraintNames& names);
+
+}  // namespace qz7::publisher
