@@ -1,0 +1,144 @@
+#include "KeyScript.h"
+
+#include "SqlServerNames.h"
+#include "TableScript.h"
+
+namespace qz7::publisher {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+QString nameList(const QStringList& names) {
+    QStringList written;
+    for (const QString& name : names) written << sqlName(name);
+    return written.join(u',');
+}
+
+QStringList keyColumnNames(const catalogue::Key& key) {
+    QStringList names;
+    for (const catalogue::KeyColumn& column : key.columns) names << column.name;
+    return names;
+}
+
+// The upper-case names of every primary- and foreign-key column of a table, each as ",'NAME'":
+// an index that shares a column with a key is not written, whatever the letter case.
+class KeyColumnRegister {
+public:
+    void add(const QString& column) { text_ += QStringLiteral(",'") + column.toUpper() + u'\''; }
+    bool holdsAny(const QStringList& columns) const {
+        for (const QString& column : columns)
+            if (text_.contains(u'\'' + column.toUpper() + u'\'')) return true;
+        return false;
+    }
+
+private:
+    QString text_;
+};
+
+// The statements of one table while they are built, with the run-wide constraint names.
+struct KeyStep {
+    const catalogue::Entry& table;
+    catalogue::SchemaCatalogue& catalogue;
+    const PublishOptions& options;
+    ConstraintNames& names;
+    KeyColumnRegister keyColumns;
+    KeyScripts out;
+
+    QString tableName() const { return sqlName(table.name); }
+    QString ending() const { return kLineBreak + options.batchSeparator + kLineBreak; }
+};
+
+// The NOT NULL fix of a key column, typed like the table's column of that name. A key column the
+// table does not report has no known type, so it gets no fix.
+QString columnFix(const KeyStep& step, const QString& columnName) {
+    const catalogue::Column* column = step.table.column(columnName);
+    if (!column) return QString();
+    return kLineBreak + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" ALTER COLUMN ")
+           + sqlName(columnName) + u' ' + GetADOTypeString(*column) + QStringLiteral(" NOT NULL ") + step.ending();
+}
+
+// Registers the key's columns and returns their fixes when fixing is on.
+QString keyColumnFixes(KeyStep& step, const catalogue::Key& key, bool fix) {
+    QString fixes;
+    for (const catalogue::KeyColumn& column : key.columns) {
+        step.keyColumns.add(column.name);
+        if (fix) fixes += columnFix(step, column.name);
+    }
+    return fixes;
+}
+
+// Named after its first column, as the ERP's scripts have it; SQL Server refuses a second
+// constraint of one name, so when a table before this one took it the table's name is used.
+QString primaryKeyName(KeyStep& step, const catalogue::Key& key) {
+    const QString firstColumn = key.columns.isEmpty() ? QString() : key.columns.first().name;
+    const QString name = step.names.contains(firstColumn) ? QStringLiteral("PK_") + step.table.name : firstColumn;
+    step.names.add(name);
+    return name;
+}
+
+void addPrimaryKey(KeyStep& step, const catalogue::Key& key) {
+    step.out.key += keyColumnFixes(step, key, step.options.pkField);
+    step.out.key += kLineBreak + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" WITH NOCHECK ADD ")
+                    + kLineBreak + QStringLiteral("CONSTRAINT ") + sqlName(primaryKeyName(step, key))
+                    + QStringLiteral(" PRIMARY KEY CLUSTERED ") + kLineBreak + u'(' + kLineBreak
+                    + nameList(keyColumnNames(key)) + kLineBreak + QStringLiteral(") ON [PRIMARY]") + step.ending();
+}
+
+// The referenced table's primary-key columns; when the catalogue does not hold that table or it
+// has no primary key, the referenced columns the key itself reports.
+QStringList referencedColumns(KeyStep& step, const catalogue::Key& key) {
+    const catalogue::Entry* related = step.catalogue.entry(key.relatedTable);
+    if (const catalogue::Key* primary = related ? related->primaryKey() : nullptr) return keyColumnNames(*primary);
+    QStringList columns;
+    for (const catalogue::KeyColumn& column : key.columns) columns << column.relatedColumn;
+    return columns;
+}
+
+void addForeignKey(KeyStep& step, const catalogue::Key& key) {
+    step.out.foreign += keyColumnFixes(step, key, step.options.fkField);
+    step.names.add(key.name);
+    step.out.foreign += kLineBreak + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" ADD ")
+                        + kLineBreak + QStringLiteral("CONSTRAINT ") + sqlName(key.name)
+                        + QStringLiteral(" FOREIGN KEY ") + kLineBreak + u'(' + kLineBreak
+                        + nameList(keyColumnNames(key)) + kLineBreak + QStringLiteral(") REFERENCES ")
+                        + sqlName(key.relatedTable) + QStringLiteral(" (") + kLineBreak
+                        + nameList(referencedColumns(step, key)) + kLineBreak + QStringLiteral(") ON UPDATE CASCADE")
+                        + step.ending();
+    step.out.dependencies << key.relatedTable;
+}
+
+void addIndex(KeyStep& step, const catalogue::Index& index) {
+    if (step.keyColumns.holdsAny(index.columns)) return;
+    step.out.index += kLineBreak + QStringLiteral("CREATE  INDEX ") + sqlName(index.name) + QStringLiteral(" ON ")
+                      + step.tableName() + u'(' + nameList(index.columns) + u')' + step.ending();
+}
+
+// With every key option off only the tables this one depends on are recorded: one per foreign
+// or unique key, a unique key depending on nothing.
+QStringList dependenciesOnly(const catalogue::Entry& table) {
+    QStringList dependencies;
+    for (const catalogue::Key& key : table.keys)
+        if (key.type != catalogue::kPrimaryKey) dependencies << key.relatedTable;
+    return dependencies;
+}
+
+}  // namespace
+
+KeyScripts buildKeyScripts(const catalogue::Entry& table, catalogue::SchemaCatalogue& catalogue,
+                           const PublishOptions& options, ConstraintNames& names) {
+    if (!options.primaryKey && !options.foreignKey && !options.index) {
+        KeyScripts scripts;
+        scripts.dependencies = dependenciesOnly(table);
+        return scripts;
+    }
+    KeyStep step{table, catalogue, options, names, {}, {}};
+    for (const catalogue::Key& key : table.keys) {
+        if (key.type == catalogue::kPrimaryKey) addPrimaryKey(step, key);
+        else if (key.type == catalogue::kForeignKey) addForeignKey(step, key);
+    }
+    for (const catalogue::Index& index : table.indexes) addIndex(step, index);
+    return step.out;
+}
+
+}  // namespace qz7::publisher

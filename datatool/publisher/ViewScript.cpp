@@ -1,0 +1,142 @@
+#include "ViewScript.h"
+
+#include "SqlServerNames.h"
+
+namespace qz7::publisher {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+const QString kViewPrefix = QStringLiteral("QZ7V");
+
+// Jet's query text: ";" ends it, double quotes enclose texts and "!" qualifies names; SQL Server
+// wants none of them.
+QString cleanedQuery(QString query) {
+    query.remove(u';');
+    query.replace(u'"', u'\'');
+    query.replace(u'!', u'.');
+    // The batch separator has to start a line of its own.
+    if (!query.endsWith(u'\n') && !query.endsWith(u'\r')) query += kLineBreak;
+    return query;
+}
+
+// The text before the first occurrence of word, or all of it.
+QString cutBefore(const QString& text, const QString& word) {
+    const qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive);
+    return at < 0 ? text : text.left(at);
+}
+
+// A found name as the dependency row stores it, or empty when the candidate is none.
+QString viewNameOf(QString candidate) {
+    if (candidate.isEmpty() || candidate.contains(u'.')) return QString();
+    candidate = cutBefore(candidate, QStringLiteral("\r")).trimmed();
+    candidate.remove(u'\r');
+    candidate.remove(u'\n');
+    candidate.remove(u',');
+    // A bracketed name ([QZ7VOrder]) would otherwise keep its closing bracket and never match
+    // the view it names.
+    candidate.remove(u']');
+    return candidate.trimmed();
+}
+
+// Every name that starts with the view prefix and runs to the next blank; a name the text ends
+// in runs to one character before its end, leaving out the LF that ends the script.
+QStringList viewNamesIn(const QString& text) {
+    QStringList names;
+    qsizetype start = text.indexOf(kViewPrefix, 0, Qt::CaseInsensitive);
+    while (start >= 0) {
+        qsizetype end = text.indexOf(u' ', start);
+        if (end < 0) end = text.size() - 1;
+        const QString name = viewNameOf(text.mid(start, end - start));
+        if (!name.isEmpty()) names << name;
+        start = text.indexOf(kViewPrefix, end + 1, Qt::CaseInsensitive);
+    }
+    return names;
+}
+
+// The listing's reading of a script, one piece at a time: string constants and comments are
+// copied as they are, a delimited name loses its brackets when it can go without them.
+class ListingReader {
+public:
+    explicit ListingReader(const QString& script) : text_(script) {}
+
+    QString read() {
+        while (at_ < text_.size()) {
+            if (startsHere(QStringLiteral("'"))) copyPiece(1, QStringLiteral("'"), QStringLiteral("''"));
+            else if (startsHere(QStringLiteral("--"))) copyPiece(2, QStringLiteral("\n"), QString());
+            else if (startsHere(QStringLiteral("/*"))) copyPiece(2, QStringLiteral("*/"), QString());
+            else if (startsHere(QStringLiteral("["))) readDelimitedName();
+            else out_ += text_.at(at_++);
+        }
+        return out_;
+    }
+
+private:
+    bool startsHere(const QString& token) const { return QStringView(text_).mid(at_).startsWith(token); }
+
+    // The end of the piece that opens at at_ with opening characters: just after the first close
+    // that is not an escape, or -1 when the piece is never closed.
+    qsizetype endOfPiece(qsizetype opening, const QString& close, const QString& escape) const {
+        qsizetype from = at_ + opening;
+        for (;;) {
+            const qsizetype found = text_.indexOf(close, from);
+            if (found < 0) return -1;
+            if (escape.isEmpty() || !QStringView(text_).mid(found).startsWith(escape)) return found + close.size();
+            from = found + escape.size();
+        }
+    }
+
+    void copyPiece(qsizetype opening, const QString& close, const QString& escape) {
+        const qsizetype end = endOfPiece(opening, close, escape);
+        const qsizetype stop = end < 0 ? text_.size() : end;
+        out_ += QStringView(text_).mid(at_, stop - at_);
+        at_ = stop;
+    }
+
+    void readDelimitedName() {
+        const qsizetype end = endOfPiece(1, QStringLiteral("]"), QStringLiteral("]]"));
+        if (end < 0) {
+            copyPiece(1, QStringLiteral("]"), QStringLiteral("]]"));
+            return;
+        }
+        const QString delimited = text_.mid(at_, end - at_);
+        QString name = delimited.mid(1, delimited.size() - 2);
+        name.replace(QLatin1String("]]"), QLatin1String("]"));
+        out_ += isBareSqlName(name) ? name : delimited;
+        at_ = end;
+    }
+
+    const QString& text_;
+    qsizetype at_ = 0;
+    QString out_;
+};
+
+}  // namespace
+
+ViewScript buildViewScript(const QString& viewName, const QString& queryText, const QString& batchSeparator) {
+    ViewScript view;
+    view.script = QStringLiteral("CREATE VIEW ") + sqlName(viewName) + kLineBreak + QStringLiteral("AS ") + kLineBreak
+                  + cleanedQuery(queryText) + batchSeparator + kLineBreak;
+    const QString from = QStringLiteral("FROM ");
+    const qsizetype at = view.script.indexOf(from, 0, Qt::CaseInsensitive);
+    if (at < 0) return view;
+    view.depend = view.script.mid(at + from.size());
+    if (!view.depend->contains(kViewPrefix, Qt::CaseInsensitive)) return view;
+    view.dependOn = cutBefore(cutBefore(*view.depend, QStringLiteral("GROUP BY ")), QStringLiteral("WHERE "));
+    view.views = viewNamesIn(*view.dependOn);
+    return view;
+}
+
+QString listedViewScript(const QString& script) {
+    return ListingReader(script).read();
+}
+
+QString buildCustomScript(const QStringList& tables, const QString& batchSeparator) {
+    QString script;
+    for (const QString& table : tables)
+        script += QStringLiteral("ALTER TABLE ") + sqlName(table) + QStringLiteral(" DROP COLUMN rowguid") + kLineBreak
+                  + batchSeparator + kLineBreak;
+    return script;
+}
+
+}  // namespace qz7::publisher

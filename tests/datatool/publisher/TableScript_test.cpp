@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "ScriptTestSupport.h"
+#include "publisher/TableScript.h"
+
+using namespace qz7;
+using catalogue::ColumnRow;
+using publisher::buildTableScript;
+using publisher::columnDefinition;
+using publisher::GetADOTypeString;
+using publisher::typeFixStatements;
+using test::column;
+
+namespace {
+
+const QString GO = QStringLiteral("GO");
+
+std::vector<ColumnRow> rows(const QStringList& names) {
+    std::vector<ColumnRow> result;
+    for (const QString& name : names) result.push_back({name, static_cast<int>(result.size()) + 1});
+    return result;
+}
+
+catalogue::Entry abcd() {
+    // The collection reports its columns by name; the rows give the declared order.
+    return test::table(QStringLiteral("ABCD"),
+                       {column(QStringLiteral("ABCDName"), catalogue::ado::kVarWChar, QString(), true, 50),
+                        column(QStringLiteral("ABCDNo"), catalogue::ado::kInteger, 0, false)});
+}
+
+}  // namespace
+
+TEST(TableScriptTest, AbcdIsWrittenInOrdinalOrder) {
+    const publisher::TableScript result =
+        buildTableScript(abcd(), rows({QStringLiteral("abcdno"), QStringLiteral("ABCDNAME")}), true, GO);
+    EXPECT_EQ(result.script, test::expectedScript(QStringLiteral("abcd_table.sql")));
+    EXPECT_EQ(result.columnDefinitions, 2);
+}
+
+TEST(TableScriptTest, EmptyColumnListWithoutTheTableOptionOrWithoutRows) {
+    const QString empty = QStringLiteral("CREATE TABLE ABCD (\r\n) ON [PRIMARY]\r\nGO\r\n");
+    const publisher::TableScript optionOff =
+        buildTableScript(abcd(), rows({QStringLiteral("ABCDNo")}), false, GO);
+    const publisher::TableScript noRows = buildTableScript(abcd(), {}, true, GO);
+    EXPECT_EQ(optionOff.script, empty);
+    EXPECT_EQ(optionOff.columnDefinitions, 0);
+    EXPECT_EQ(noRows.script, empty);
+    EXPECT_EQ(noRows.columnDefinitions, 0);
+}
+
+TEST(TableScriptTest, RowWithoutColumnIsLeftOutAndNamesAreDelimited) {
+    const catalogue::Entry entry = test::table(
+        QStringLiteral("Order Details"),
+        {column(QStringLiteral("Unit]Price"), catalogue::ado::kCurrency, 0.0, false),
+         column(QStringLiteral("Order"), catalogue::ado::kInteger, QString(), true)});
+    const publisher::TableScript result = buildTableScript(
+        entry, rows({QStringLiteral("Order"), QStringLiteral("Gone"), QStringLiteral("Unit]Price")}), true,
+        QStringLiteral("go"));
+    EXPECT_EQ(result.script, QStringLiteral("CREATE TABLE [Order Details] (\r\n"
+                                            "[Order] INT NULL,\r\n"
+                                            "[Unit]]Price] FLOAT NOT NULL DEFAULT 0\r\n"
+                                            ") ON [PRIMARY]\r\ngo\r\n"));
+    EXPECT_EQ(result.columnDefinitions, 2);
+}
+
+TEST(TableScriptTest, DoubleLineBreaksCollapseInOnePass) {
+    const catalogue::Entry entry = test::table(
+        QStringLiteral("T"), {column(QStringLiteral("Note"), catalogue::ado::kVarWChar,
+                                     QStringLiteral("a\r\n\r\nb\r\n\r\n\r\nc"), true, 9)});
+    EXPECT_EQ(buildTableScript(entry, rows({QStringLiteral("Note")}), true, GO).script,
+              QStringLiteral("CREATE TABLE T (\r\n[Note] NVARCHAR (9) NULL DEFAULT 'a\r\nb\r\n\r\nc'\r\n"
+                             ") ON [PRIMARY]\r\nGO\r\n"));
+}
+
+TEST(TableScriptTest, TypeTextOfEveryAdoCode) {
+    struct Case {
+        int code;
+        QString text;
+    };
+    const Case cases[] = {
+        {2, QStringLiteral("SMALLINT")},   {11, QStringLiteral("SMALLINT")},  {16, QStringLiteral("SMALLINT")},
+        {17, QStringLiteral("SMALLINT")},  {18, QStringLiteral("SMALLINT")},  {128, QStringLiteral("SMALLINT")},
+        {3, QStringLiteral("INT")},        {19, QStringLiteral("INT")},       {20, QStringLiteral("INT")},
+        {21, QStringLiteral("INT")},       {4, QStringLiteral("REAL")},       {7, QStringLiteral("DATETIME")},
+        {133, QStringLiteral("DATETIME")}, {134, QStringLiteral("DATETIME")}, {135, QStringLiteral("DATETIME")},
+        {5, QStringLiteral("FLOAT")},      {6, QStringLiteral("FLOAT")},      {10, QStringLiteral("FLOAT")},
+        {14, QStringLiteral("FLOAT")},     {64, QStringLiteral("FLOAT")},     {72, QStringLiteral("FLOAT")},
+        {131, QStringLiteral("FLOAT")},    {136, QStringLiteral("FLOAT")},    {139, QStringLiteral("FLOAT")},
+        {204, QStringLiteral("FLOAT")},    {205, QStringLiteral("FLOAT")},
+        {129, QStringLiteral("NVARCHAR (1073741823)")}, {130, QStringLiteral("NVARCHAR (1073741823)")},
+        {200, QStringLiteral("NVARCHAR (1073741823)")}, {201, QStringLiteral("NVARCHAR (1073741823)")},
+        {202, QStringLiteral("NVARCHAR (1073741823)")}, {203, QStringLiteral("NVARCHAR (1073741823)")},
+        {8, QStringLiteral("NVARCHAR (1073741823)")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetADOTypeString(column(QStringLiteral("C"), c.code, QString(), true, 1073741823)), c.text)
+            << c.code;
+}
+
+TEST(TableScriptTest, ColumnDefinitionNullAndDefault) {
+    struct Case {
+        int type;
+        QVariant defaultValue;
+        bool nullable;
+        QString definition;
+    };
+    const int text = catalogue::ado::kVarWChar;
+    const int integer = catalogue::ado::kInteger;
+    const int dbl = catalogue::ado::kDouble;
+    const Case cases[] = {
+        {text, QStringLiteral("N/A"), true, QStringLiteral("[C] NVARCHAR (10) NULL DEFAULT 'N/A'")},
+        {text, QString(), true, QStringLiteral("[C] NVARCHAR (10) NULL")},
+        {text, QVariant(), false, QStringLiteral("[C] NVARCHAR (10) NOT NULL")},
+        {text, QStringLiteral("it's"), true, QStringLiteral("[C] NVARCHAR (10) NULL DEFAULT 'it''s'")},
+        {text, 5, true, QStringLiteral("[C] NVARCHAR (10) NULL DEFAULT '5'")},
+        {catalogue::ado::kDate, QStringLiteral("Now()"), true, QStringLiteral("[C] DATETIME NULL")},
+        {catalogue::ado::kDBTimeStamp, 0, false, QStringLiteral("[C] DATETIME NOT NULL")},
+        {integer, 0, false, QStringLiteral("[C] INT NOT NULL DEFAULT 0")},
+        {integer, QStringLiteral("0"), true, QStringLiteral("[C] INT NULL DEFAULT 0")},
+        {integer, QString(), false, QStringLiteral("[C] INT NOT NULL")},
+        {integer, QVariant(), false, QStringLiteral("[C] INT NOT NULL")},
+        {integer, qlonglong(12345678901), true, QStringLiteral("[C] INT NULL DEFAULT 12345678901")},
+        {integer, -7, true, QStringLiteral("[C] INT NULL DEFAULT -7")},
+        {catalogue::ado::kBoolean, true, false, QStringLiteral("[C] SMALLINT NOT NULL DEFAULT 1")},
+        {catalogue::ado::kBoolean, false, false, QStringLiteral("[C] SMALLINT NOT NULL DEFAULT 0")},
+        {dbl, 0.5, true, QStringLiteral("[C] FLOAT NULL DEFAULT 0.5")},
+        {dbl, 2.0, true, QStringLiteral("[C] FLOAT NULL DEFAULT 2")},
+        {dbl, 1e20, true, QStringLiteral("[C] FLOAT NULL DEFAULT 100000000000000000000")},
+        {dbl, 0.000125, true, QStringLiteral("[C] FLOAT NULL DEFAULT 0.000125")},
+        {dbl, -1234567.25, true, QStringLiteral("[C] FLOAT NULL DEFAULT -1234567.25")},
+        {catalogue::ado::kSingle, 0.1f, true, QStringLiteral("[C] REAL NULL DEFAULT 0.1")},
+    };
+    // Neither the locale's decimal comma nor its digit grouping may reach the script.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case& c : cases)
+        EXPECT_EQ(columnDefinition(column(QStringLiteral("C"), c.type, c.defaultValue, c.nullable, 10)), c.definition)
+            << c.definition.toStdString();
+    QLocale::setDefault(previous);
+}
+
+TEST(TableScriptTest, ColumnWithoutDefaultProperty) {
+    catalogue::Column c = column(QStringLiteral("C"), catalogue::ado::kInteger, 0, false);
+    c.properties.removeLast();
+    EXPECT_EQ(columnDefinition(c), QStringLiteral("[C] INT NOT NULL"));
+}
+
+TEST(TableScriptTest, FixDataTypeByNameAndType) {
+    struct Case {
+        QString name;
+        int type;
+        QString newType;  // empty: no statement
+    };
+    const int text = catalogue::ado::kVarWChar;
+    const Case cases[] = {
+        {QStringLiteral("CustomerID"), catalogue::ado::kInteger, QStringLiteral("INT")},
+        {QStringLiteral("custid"), text, QStringLiteral("INT")},
+        {QStringLiteral("ID"), text, QStringLiteral("INT")},
+        {QStringLiteral("OrderRFID"), text, QString()},
+        {QStringLiteral("RFID"), text, QString()},
+        {QStringLiteral("StartDate"), catalogue::ado::kDate, QStringLiteral("DATETIME")},
+        {QStringLiteral("Created"), catalogue::ado::kDBTimeStamp, QStringLiteral("DATETIME")},
+        {QStringLiteral("SendLN"), catalogue::ado::kDate, QStringLiteral("INT")},
+        {QStringLiteral("tepsCheckGroup"), text, QStringLiteral("INT")},
+        {QStringLiteral("TSMBTEPSCHECKGROUP"), text, QStringLiteral("INT")},
+        {QStringLiteral("TEPSCheckGroups"), text, QString()},
+        {QStringLiteral("Remark"), text, QString()},
+        {QStringLiteral("L"), text, QString()},
+    };
+    for (const Case& c : cases) {
+        const catalogue::Entry entry = test::table(QStringLiteral("T"), {column(c.name, c.type)});
+        const QString expected = c.newType.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("\r\nALTER TABLE T ALTER COLUMN %1 %2\r\nGO\r\n").arg(c.name, c.newType);
+        EXPECT_EQ(typeFixStatements(entry, GO), expected) << c.name.toStdString();
+    }
+}
+
+TEST(TableScriptTest, FixDataTypeFollowsTheCollectionAndDelimitsNames) {
+    const catalogue::Entry entry =
+        test::table(QStringLiteral("Order Details"),
+                    {column(QStringLiteral("Order ID"), catalogue::ado::kVarWChar),
+                     column(QStringLiteral("Remark"), catalogue::ado::kVarWChar),
+                     column(QStringLiteral("Date"), catalogue::ado::kDate)});
+    EXPECT_EQ(typeFixStatements(entry, GO),
+              QStringLiteral("\r\nALTER TABLE [Order Details] ALTER COLUMN [Order ID] INT\r\nGO\r\n"
+                             "\r\nALTER TABLE [Order Details] ALTER COLUMN Date DATETIME\r\nGO\r\n"));
+}
