@@ -1,43 +1,148 @@
 #include "PublishRun.h"
 
+#include <algorithm>
+
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Open.h"
+#include "publisher/CatalogueStore.h"
+#include "publisher/CheckTable.h"
+#include "publisher/DependencyOrder.h"
+#include "publisher/KeyScript.h"
+#include "publisher/TableScript.h"
+#include "publisher/ViewScript.h"
 
 namespace qz7::publisher {
 
 namespace {
 
+const QString kCrLf = QStringLiteral("\r\n");
+
+// What one run carries through its steps: the source, the store and the running numbers.
+struct Run {
+    catalogue::SchemaCatalogue& source;
+    CatalogueStore& store;
+    const PublishOptions& options;
+    PublishSink& sink;
+    PublishResult& result;
+    int tableNo = 0;
+    int viewNo = 0;
+    ConstraintNames constraintNames;  // one per run: constraint names are unique per database
+};
+
+// The view step: its script and the views it reads; the ViewList row is written last.
+void recordView(Run& run, const catalogue::Entry& entry) {
+    ++run.result.viewCount;
+    ++run.viewNo;
+    const ViewScript view =
+        buildViewScript(entry.name, run.source.viewText(entry.name), run.options.batchSeparator);
+    for (const QString& read : view.views) run.store.addViewDepend(entry.name, read);
+    run.store.addView(run.viewNo, entry.dateCreated, entry.name, view.script, view.depend,
+                      view.dependOn);
+}
+
+void appendKeyScripts(Run& run, const catalogue::Entry& entry) {
+    const KeyScripts keys = buildKeyScripts(entry, run.source, run.options, run.constraintNames);
+    run.result.key += keys.key;
+    run.result.foreign += keys.foreign;
+    run.result.index += keys.index;
+    for (const QString& depend : keys.dependencies) run.store.addTableDepend(entry.name, depend);
+}
+
+// The table step: catalogue row with its CREATE TABLE text, type fixes, then the key step.
+void recordTable(Run& run, const catalogue::Entry& entry) {
+    ++run.result.tableCount;
+    ++run.tableNo;
+    const bool withColumns = run.options.table;
+    // The column rows are only read when the column lists are written.
+    const std::vector<catalogue::ColumnRow> rows =
+        withColumns ? run.source.columnRows(entry.name) : std::vector<catalogue::ColumnRow>();
+    const TableScript table =
+        buildTableScript(entry, rows, withColumns, run.options.batchSeparator);
+    run.result.totalFields += table.columnDefinitions;
+    run.store.addTable(run.tableNo, entry.dateCreated, entry.name, keyPrefix(entry), table.script);
+    if (run.options.dataType)
+        run.result.dataType += typeFixStatements(entry, run.options.batchSeparator);
+    appendKeyScripts(run, entry);
+}
+
 // The catalogue walk, in the catalogue's own order. Each entry shows its place in the remark
-// and lets the window repaint before it is examined. Recording tables and views in the
-// catalogue store and generating their scripts belong inside this walk.
-void walkCatalogue(catalogue::SchemaCatalogue& source, const PublishOptions& options,
-                   PublishSink& sink, PublishResult& result) {
-    const std::vector<catalogue::Entry>& entries = source.entries();
+// and lets the window repaint before it is examined.
+void walkCatalogue(Run& run) {
+    const std::vector<catalogue::Entry>& entries = run.source.entries();
     const int total = static_cast<int>(entries.size());
     int counter = 0;
     for (const catalogue::Entry& entry : entries) {
         ++counter;
-        sink.remark(QStringLiteral("Generate Table/View %1/%2").arg(counter).arg(total));
-        sink.pump();
+        run.sink.remark(QStringLiteral("Generate Table/View %1/%2").arg(counter).arg(total));
+        run.sink.pump();
         if (entry.type == QLatin1String("VIEW")) {
-            if (options.view) ++result.viewCount;
+            if (run.options.view) recordView(run, entry);
         } else if (entry.type == QLatin1String("TABLE")) {
-            ++result.tableCount;
+            recordTable(run, entry);
         }
     }
+}
+
+// Orders one kind of store rows, showing each pass in the remark; cycles go to the result.
+void order(Run& run, OrderKind kind) {
+    const OrderResult ordered =
+        orderStoreRows(run.store.connection(), kind, [&run](const QString& label) {
+            run.sink.remark(label);
+            run.sink.pump();
+        });
+    run.result.cycles += ordered.cycles;
+}
+
+// With a filled check listing the scripts are set apart by one more line break.
+QString blockSeparator(const PublishOptions& options) {
+    return options.checkListingFilled ? kCrLf : QString();
+}
+
+void listViews(Run& run) {
+    const QString separator = blockSeparator(run.options);
+    auto rows =
+        run.store.connection().query(QStringLiteral("SELECT * from ViewList ORDER BY ViewNo"));
+    const int script = rows->columnIndex(QStringLiteral("ViewSQLScript"));
+    while (rows->next())
+        run.result.view += separator + listedViewScript(rows->value(script).toString()) + kCrLf;
+}
+
+void listTables(Run& run) {
+    const QString separator = blockSeparator(run.options);
+    auto rows =
+        run.store.connection().query(QStringLiteral("SELECT * from TableList ORDER BY TableNo"));
+    const int script = rows->columnIndex(QStringLiteral("TableSQLScript"));
+    const int name = rows->columnIndex(QStringLiteral("TableName"));
+    const int prefix = rows->columnIndex(QStringLiteral("TableKeyPrefix"));
+    while (rows->next()) {
+        run.result.table += separator + rows->value(script).toString() + kCrLf;
+        run.result.tableNames << rows->value(name).toString();
+        run.result.keyPrefixes << rows->value(prefix).toString();
+    }
+    QStringList reversed = run.result.tableNames;
+    std::reverse(reversed.begin(), reversed.end());
+    run.result.relateList = joinLines(run.result.tableNames);
+    run.result.relateListDesc = joinLines(reversed);
 }
 
 }  // namespace
 
 PublishResult runPublish(const QString& connectionText, const PublishOptions& options,
-                         [[maybe_unused]] const QString& storeFolder, PublishSink& sink) {
+                         const QString& storeFolder, PublishSink& sink) {
     PublishResult result;
     if (connectionText.isEmpty()) return result;
     const std::unique_ptr<catalogue::SchemaCatalogue> source =
         catalogue::openCatalogue(db::open(connectionText));
-    // Before the walk: open the catalogue store in storeFolder, begin its transaction and empty it.
-    walkCatalogue(*source, options, sink, result);
-    // After the walk: the view and table orderings, the creation-order listings, then the commit.
+    CatalogueStore store(storeFolder);
+    Run run{*source, store, options, sink, result, 0, 0, {}};
+    walkCatalogue(run);
+    if (options.view) {
+        order(run, OrderKind::Views);
+        listViews(run);
+    }
+    order(run, OrderKind::Tables);
+    listTables(run);
+    store.commit();
     return result;
 }
 

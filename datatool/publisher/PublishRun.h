@@ -47,7 +47,7 @@ struct PublishResult {
     QString relateListDesc;    // txtTableRelateListDESC
     // Dependency cycles found by the orderings: each the names that form one cycle. When not
     // empty, the creation order is incomplete.
-    QStringList cycles;
+    QList<QStringList> cycles;
 };
 
 // One Generate Script run (from opening the source to committing the catalogue store) on the

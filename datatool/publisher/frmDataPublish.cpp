@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,6 +15,8 @@
 #include "db/Open.h"
 #include "frmConventions.h"
 #include "frmSortedList.h"
+#include "publisher/DependencyOrder.h"
+#include "publisher/ViewScript.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "ui/ConnectionBox.h"
@@ -46,14 +49,15 @@ void frmDataPublish::load() {
 }
 
 void frmDataPublish::connectActions() {
-    // The save buttons, the check tools and Generate of the custom script get their actions
-    // with their features; Save View List As... has none.
+    // The save buttons and the check tools get their actions with their features; Save View
+    // List As... has none.
     const std::pair<QPushButton * frmDataPublish::*, void (frmDataPublish::*)()> actions[] = {
         {&frmDataPublish::cmdBuild, &frmDataPublish::cmdBuild_Click},
         {&frmDataPublish::cmdConnect, &frmDataPublish::cmdConnect_Click},
         {&frmDataPublish::cmdGenScript, &frmDataPublish::cmdGenScript_Click},
         {&frmDataPublish::cmdClear, &frmDataPublish::cmdClear_Click},
         {&frmDataPublish::cmdClose, &frmDataPublish::cmdClose_Click},
+        {&frmDataPublish::cmdCustom, &frmDataPublish::cmdCustom_Click},
     };
     for (const auto& action : actions) {
         const auto handler = action.second;
@@ -75,6 +79,13 @@ void frmDataPublish::cmdClear_Click() {
 
 void frmDataPublish::cmdClose_Click() {
     close();
+}
+
+// Custom Script: a statement per table of the last run's creation order that drops rowguid.
+void frmDataPublish::cmdCustom_Click() {
+    QStringList tables;
+    for (int i = 0; i < List2->count(); ++i) tables << List2->item(i)->text();
+    setBoxText(*txtCustom, publisher::buildCustomScript(tables, txtAction->text()));
 }
 
 // Check Table: lists every table and view with its naming figures and fills the name lists.
@@ -188,6 +199,8 @@ void frmDataPublish::showPublishResult(const publisher::PublishResult& result) {
     TableCount = result.tableCount;
     ViewCount = result.viewCount;
     TotalFields = result.totalFields;
+    // Tables or views that depend on each other in a cycle keep no complete order: say which.
+    if (!result.cycles.isEmpty()) lblRemark->setText(publisher::cycleText(result.cycles));
 }
 
 void frmDataPublish::remark(const QString& text) {

@@ -124,6 +124,7 @@ private:
     void cmdGenScript_Click();
     void cmdClear_Click();
     void cmdClose_Click();
+    void cmdCustom_Click();
 
     // Steps the actions share.
     void startTiming();

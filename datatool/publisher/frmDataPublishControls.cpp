@@ -18,6 +18,7 @@
 #include "frmConventions.h"
 #include "frmDataPublish.h"
 #include "frmSortedList.h"
+#include "publisher/PublishScriptFile.h"
 #include "ui/ConnectionBox.h"
 
 namespace qz7::datatool {
@@ -187,12 +188,7 @@ void frmDataPublish::createControls() {
         this->*spec.member = named(new QLabel(QString::fromUtf8(spec.text), this), spec.name);
 
     Combo1 = named(new QComboBox(this), "Combo1");
-    Combo1->addItems({QStringLiteral("ACCESS"), QStringLiteral("MSSQL"), QStringLiteral("IBMDB2"),
-                      QStringLiteral("ORACLE"), QStringLiteral("SYBASE"),
-                      QStringLiteral("INFORMIX"), QStringLiteral("SAPDB"),
-                      QStringLiteral("PROTGESSQL"), QStringLiteral("BTRIVE"),
-                      QStringLiteral("FIREBIRD"), QStringLiteral("INTERBASE"),
-                      QStringLiteral("MYSQL"), QStringLiteral("OTHER")});
+    Combo1->addItems(publisher::databaseKinds());
 
     OptTableList = named(new QButtonGroup(this), "OptTableList");
     const char* const tableListOptions[] = {"Check Tool", "SORT Name", "Sort Name DESC",

@@ -76,6 +76,22 @@ QString createSource(const QString& folder) {
     return QStringLiteral("Provider=SQLite;Data Source=") + path;
 }
 
+// A SQLite source of the given statements in the folder; its connection text.
+QString sqliteSource(const QString& folder, const QString& name, const QStringList& statements) {
+    const QString path = folder + QStringLiteral("/") + name;
+    qz7::test::createSqliteFile(path, statements);
+    return QStringLiteral("Provider=SQLite;Data Source=") + path;
+}
+
+// Customer refers to Country and Invoice to Customer; the catalogue reports Country last.
+const QStringList kCustomerInvoiceCountry{
+    "CREATE TABLE Customer (CustNo INTEGER PRIMARY KEY, CustCounCode VARCHAR(2) REFERENCES Country (CounCode))",
+    "CREATE TABLE Invoice (InvoNo INTEGER PRIMARY KEY, InvoCustNo INTEGER REFERENCES Customer (CustNo),"
+    " InvoDate DATETIME)",
+    "CREATE TABLE Country (CounCode VARCHAR(2) NOT NULL PRIMARY KEY)",
+    "CREATE VIEW QZ7VCountry AS SELECT * FROM Country",
+};
+
 // One publisher window over a fresh program folder.
 struct Workspace {
     QTemporaryDir folder;
@@ -109,6 +125,13 @@ struct Workspace {
             get<QListWidget>(name)->addItem("old item");
     }
     QStringList messages() const { return prompts.texts(ScriptedPrompts::Kind::Message); }
+    // Generate Script on a source of these statements, with the stores in the folder.
+    void generate(const QString& sourceName, const QStringList& statements) {
+        if (!QFile::exists(folder.filePath("QZ7DataTool.mdb")))
+            QVERIFY(qz7::store::initStores(folder.path(), kStorePassword, false, false).ok);
+        setConnection(sqliteSource(folder.path(), sourceName, statements));
+        press("cmdGenScript");
+    }
 };
 
 }  // namespace
@@ -132,6 +155,10 @@ private slots:
     void sourceThatDoesNotOpenIsReported();
     void generateScriptCountsTablesAndViews_data();
     void generateScriptCountsTablesAndViews();
+    void generateScriptFillsEveryResultBox();
+    void secondRunReplacesTheFirst();
+    void customScriptFollowsCreationOrder();
+    void cyclesAreShownInTheRemark();
 };
 
 void frmDataPublishTest::initTestCase() {
@@ -438,12 +465,88 @@ void frmDataPublishTest::generateScriptCountsTablesAndViews() {
     const QString total = w.label("lblTotal");
     QVERIFY2(total.startsWith(totalStart) && total.endsWith(totalEnd), qPrintable(total));
     if (!table) QCOMPARE(total, totalStart);
-    QCOMPARE(w.label("lblRemark"), QStringLiteral("Generate Table/View 4/4"));
+    // The walk ends with the orderings; nothing depends on anything here, so one pass.
+    QCOMPARE(w.label("lblRemark"), QStringLiteral("Sorting Table loop  1"));
     QCOMPARE(w.window->TableCount, std::optional<int>(3));
     QCOMPARE(w.window->ViewCount, std::optional<int>(view ? 1 : 0));
     QVERIFY(!w.label("lblStartTime").isEmpty());
     QVERIFY(!w.label("lblEndTime").isEmpty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void frmDataPublishTest::generateScriptFillsEveryResultBox() {
+    Workspace w;
+    w.fillEverything();  // the check listing holds text: scripts start after a line break
+
+    w.generate("customers.db", kCustomerInvoiceCountry);
+
+    QCOMPARE(w.messages(), QStringList{kDone});
+    QVERIFY2(w.box("txtTable").startsWith("\r\nCREATE TABLE Country (\r\n) ON [PRIMARY]\r\nGO\r\n\r\n"
+                                           "\r\nCREATE TABLE Customer ("),
+             qPrintable(w.box("txtTable")));
+    QVERIFY2(w.box("txtKey").contains("ALTER TABLE Customer WITH NOCHECK ADD"), qPrintable(w.box("txtKey")));
+    QVERIFY2(w.box("txtForeign").contains(") REFERENCES Country ("), qPrintable(w.box("txtForeign")));
+    QCOMPARE(w.box("txtIndex"), QString());  // every index belongs to a key
+    QVERIFY2(w.box("txtView").startsWith("\r\nCREATE VIEW QZ7VCountry\r\n"), qPrintable(w.box("txtView")));
+    QCOMPARE(w.box("txtDataType"),
+             QStringLiteral("\r\nALTER TABLE Invoice ALTER COLUMN InvoDate DATETIME\r\nGO\r\n"));
+    const QStringList order{"Country", "Customer", "Invoice"};
+    QCOMPARE(w.listItems("List2"), order);
+    QCOMPARE(w.listItems("List3"), QStringList());
+    QCOMPARE(w.listItems("List4"), (QStringList{"COUN", "CUST", "INVO"}));
+    QCOMPARE(w.box("txtTableRelateList"), order.join("\r\n"));
+    QCOMPARE(w.box("txtTableRelateListDESC"), QStringLiteral("Invoice\r\nCustomer\r\nCountry"));
+    QCOMPARE(w.label("lblRemark"), QStringLiteral("Sorting Table loop  2"));
+    // Not the run's: the check listing, its name lists and the custom script.
+    for (const char* name : {"Text1", "txtTableList", "txtCustom"}) QCOMPARE(w.box(name), QString("old ") + name);
+    QCOMPARE(w.listItems("List1"), QStringList{"old item"});
+}
+
+void frmDataPublishTest::secondRunReplacesTheFirst() {
+    Workspace w;
+    w.generate("customers.db", kCustomerInvoiceCountry);
+    QVERIFY(!w.box("txtDataType").isEmpty());
+
+    w.generate("shop.db", {"CREATE TABLE Shop (ShopID INTEGER)"});
+
+    QCOMPARE(w.messages(), (QStringList{kDone, kDone}));
+    QCOMPARE(w.box("txtDataType"), QStringLiteral("\r\nALTER TABLE Shop ALTER COLUMN ShopID INT\r\nGO\r\n"));
+    QCOMPARE(w.listItems("List2"), QStringList{"Shop"});
+    QCOMPARE(w.listItems("List4"), QStringList{"SHOP"});
+    QCOMPARE(w.box("txtTable"), QStringLiteral("CREATE TABLE Shop (\r\n) ON [PRIMARY]\r\nGO\r\n\r\n"));
+    QCOMPARE(w.box("txtView"), QString());
+    QCOMPARE(w.box("txtTableRelateListDESC"), QStringLiteral("Shop"));
+}
+
+void frmDataPublishTest::customScriptFollowsCreationOrder() {
+    Workspace w;
+    w.get<QPlainTextEdit>("txtCustom")->setPlainText("old txtCustom");
+    w.press("cmdCustom");
+    QCOMPARE(w.box("txtCustom"), QString());  // no run yet: emptied and left empty
+
+    w.generate("customers.db", kCustomerInvoiceCountry);
+    w.get<QLineEdit>("txtAction")->setText("GO;");
+    const QString expected = QStringLiteral(
+        "ALTER TABLE Country DROP COLUMN rowguid\r\nGO;\r\n"
+        "ALTER TABLE Customer DROP COLUMN rowguid\r\nGO;\r\n"
+        "ALTER TABLE Invoice DROP COLUMN rowguid\r\nGO;\r\n");
+    for (int press = 0; press < 2; ++press) {
+        w.press("cmdCustom");
+        QCOMPARE(w.box("txtCustom"), expected);
+    }
+    QCOMPARE(w.messages(), QStringList{kDone});  // Generate of the custom script says nothing
+}
+
+void frmDataPublishTest::cyclesAreShownInTheRemark() {
+    Workspace w;
+    w.generate("loop.db",
+               {"CREATE TABLE LoopA (LpaxNo INTEGER PRIMARY KEY, LpaxB INTEGER REFERENCES LoopB (LpbxNo))",
+                "CREATE TABLE LoopB (LpbxNo INTEGER PRIMARY KEY, LpbxA INTEGER REFERENCES LoopA (LpaxNo))"});
+    QCOMPARE(w.messages(), QStringList{kDone});
+    const QString remark = w.label("lblRemark");
+    QVERIFY2(remark.startsWith("Dependency cycle") && remark.contains("LoopA") && remark.contains("LoopB"),
+             qPrintable(remark));
+    QCOMPARE(w.listItems("List2").size(), 2);
 }
 
 QTEST_MAIN(frmDataPublishTest)

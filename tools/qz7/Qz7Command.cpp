@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "PublishCommand.h"
 #include "StoreCommands.h"
 
 namespace qz7::cli {
@@ -18,6 +19,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"store", runStoreCommand, storeUsage},
+    {"publish", runPublishCommand, publishUsage},
 };
 
 void printUsage(QTextStream& err) {

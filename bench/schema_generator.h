@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace qz7::bench {
+
+// The size of a generated source database.
+struct SchemaShape {
+    int tables = 2000;
+    int foreignKeys = 3000;
+    int views = 300;
+};
+
+// Creates a SQLite file with shape.tables tables (each with columns named after its own
+// four-character key prefix, a primary key and an index), shape.foreignKeys foreign keys between
+// them without cycles, and shape.views views that read other views. Tables and views are created
+// in a shuffled order, so the catalogue order is far from the creation order. Fixed seed: the
+// same shape gives the same file.
+void createLargeSource(const QString& path, const SchemaShape& shape);
+
+// Creates a SQLite file with a single chain of foreign keys: table 1 refers to table 2, table 2
+// to table 3 and so on, created in that order, so every table comes before the one it needs.
+void createReverseChain(const QString& path, int tables);
+
+}  // namespace qz7::bench

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "Qz7Command.h"
+#include "TestSupport.h"
+#include "db/Open.h"
+#include "store/StoreAdmin.h"
+#include "store/StoreConnection.h"
+#include "store/StoreFiles.h"
+#include "store/StorePassword.h"
+#include "store/StoreSchema.h"
+
+using namespace qz7;
+using test::TempFolder;
+
+namespace {
+
+const QString kPassword = QStringLiteral("publish-command-pass");
+
+struct Outcome {
+    int status;
+    QString out;
+    QString err;
+};
+
+Outcome runQz7(const QStringList& args) {
+    Outcome outcome{};
+    QString input;
+    QTextStream in(&input);
+    QTextStream out(&outcome.out);
+    QTextStream err(&outcome.err);
+    outcome.status = cli::run(args, in, out, err);
+    return outcome;
+}
+
+// Where each table is created in a script file.
+QMap<QString, qsizetype> createTablePositions(const QString& script) {
+    QMap<QString, qsizetype> positions;
+    QRegularExpression create(QStringLiteral("^CREATE TABLE (\\S+) \\(\r$"),
+                              QRegularExpression::MultilineOption);
+    for (auto match = create.globalMatch(script); match.hasNext();) {
+        const auto m = match.next();
+        positions.insert(m.captured(1), m.capturedStart());
+    }
+    return positions;
+}
+
+// (table, referenced table) of every foreign-key statement of a script file.
+QList<std::pair<QString, QString>> references(const QString& script) {
+    QList<std::pair<QString, QString>> pairs;
+    QRegularExpression foreign(
+        QStringLiteral("ALTER TABLE (\\S+) ADD \\r\\nCONSTRAINT "
+                       "[^\\r]+\\r\\n\\(\\r\\n[^\\r]+\\r\\n\\) REFERENCES (\\S+) \\("));
+    for (auto match = foreign.globalMatch(script); match.hasNext();) {
+        const auto m = match.next();
+        pairs.append({m.captured(1), m.captured(2)});
+    }
+    return pairs;
+}
+
+class PublishCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qunsetenv("QZ7_STORE_PASSWORD");
+        // The command finds the stores' password in the folder's settings.
+        store::writeStorePasswordSetting(folder.path(), kPassword);
+    }
+    void TearDown() override { db::closeIdleConnections(); }
+
+    void createCatalogueStore() {
+        test::createStore(store::storePath(folder.path(), store::kCatalogueStore), kPassword,
+                          store::schemaStatements(store::StoreKind::Catalogue));
+    }
+    QString sqliteSource(const QStringList& statements) {
+        const QString path = folder.file(QStringLiteral("source.db"));
+        test::createSqliteFile(path, statements);
+        return QStringLiteral("Provider=SQLite;Data Source=") + path;
+    }
+    Outcome publish(const QString& connection, const QStringList& more = {}) {
+        return runQz7(QStringList{"publish", "--connection", connection, "--store-folder",
+                                  folder.path(), "--out", outFile()} +
+                      more);
+    }
+    QString outFile() const { return folder.file(QStringLiteral("script.sql")); }
+    QString written() const { return QString::fromUtf8(test::fileBytes(outFile())); }
+
+    TempFolder folder;
+};
+
+// The sample system database through the whole command: every referenced table is created
+// before the tables that refer to it, and the file keeps CRLF line breaks only.
+TEST_F(PublishCommand, SampleSystemDatabaseComesOutInCreationOrder) {
+    ASSERT_TRUE(store::initStores(folder.path(), kPassword, true, false).ok);
+    const QString connection = store::StoreConnectionString(
+        store::storePath(folder.path(), store::kSystemDatabase), kPassword);
+
+    const Outcome outcome = publish(connection, {"--table"});
+
+    ASSERT_EQ(outcome.status, cli::kExitOk) << outcome.err.toStdString();
+    const QString script = written();
+    const auto created = createTablePositions(script);
+    const auto pairs = references(script);
+    ASSERT_GT(created.size(), 20);
+    ASSERT_GT(pairs.size(), 20) << "the sample has foreign keys to check the order by";
+    for (const auto& [table, referenced] : pairs) {
+        if (table == referenced) continue;
+        ASSERT_TRUE(created.contains(table) && created.contains(referenced)) << table.toStdString();
+        EXPECT_LT(created[referenced], created[table])
+            << referenced.toStdString() << " must be created before " << table.toStdString();
+    }
+    EXPECT_EQ(script.count(u'\n'), script.count(QStringLiteral("\r\n")));
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE VIEW ")));
+    EXPECT_TRUE(outcome.out.contains(QRegularExpression(
+        QStringLiteral("^Total: %1 tables,   \\d+ views\\.    TOTALFIELD=\\d+  -- DONE\\.\n")
+            .arg(created.size()))))
+        << outcome.out.toStdString();
+    EXPECT_FALSE(outcome.err.contains(kPassword));
+    EXPECT_FALSE(QFile::exists(outFile() + QStringLiteral(".tmp")));
+}
+
+TEST_F(PublishCommand, FlagsChooseTheSectionsAndTheirText) {
+    createCatalogueStore();
+    const QString connection =
+        sqliteSource({"CREATE TABLE Shop (ShopID INTEGER PRIMARY KEY, ShopName VARCHAR(20))",
+                      "CREATE INDEX IX_Shop_Name ON Shop (ShopName)",
+                      "CREATE VIEW QZ7VShop AS SELECT * FROM Shop"});
+    const struct {
+        QStringList flags;
+        QStringList present;
+        QStringList absent;
+    } cases[] = {
+        {{},
+         {"ALTER TABLE Shop ALTER COLUMN ShopID INT", "CREATE  INDEX IX_Shop_Name", "PRIMARY KEY",
+          "CREATE VIEW"},
+         {"CREATE TABLE"}},
+        {{"--table", "--no-view", "--no-index"},
+         {"CREATE TABLE Shop (\r\n[ShopID] INT"},
+         {"CREATE VIEW", "INDEX"}},
+        {{"--batch-separator", "GO;", "--kind", "oracle"}, {"\r\nGO;\r\n"}, {"\r\nGO\r\n"}},
+        {{"--no-pk", "--no-fk", "--no-index", "--no-view", "--no-datatype"},
+         {},
+         {"ALTER", "CREATE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags.join(' ').toStdString());
+        const Outcome outcome = publish(connection, c.flags);
+        ASSERT_EQ(outcome.status, cli::kExitOk) << outcome.err.toStdString();
+        const QString script = written();
+        for (const QString& text : c.present)
+            EXPECT_TRUE(script.contains(text)) << text.toStdString();
+        for (const QString& text : c.absent)
+            EXPECT_FALSE(script.contains(text)) << text.toStdString();
+    }
+    EXPECT_EQ(written(), QString()) << "with every section off the file is empty";
+}
+
+TEST_F(PublishCommand, BadCommandLinesExitWithTwoAndWriteNothing) {
+    const QString connection =
+        QStringLiteral("Provider=SQLite;Data Source=") + folder.file("none.db");
+    const QStringList cases[] = {
+        {"publish", "--out", outFile()},
+        {"publish", "--connection", connection},
+        {"publish", "--connection", connection, "--out"},
+        {"publish", "--connection", connection, "--out", outFile(), "--tables"},
+        {"publish", "--connection", connection, "--out", outFile(), "--kind", "NOSQL"},
+        {"publish", "--connection", connection, "--out", outFile(), "extra"},
+    };
+    for (const QStringList& args : cases) {
+        const Outcome outcome = runQz7(args);
+        EXPECT_EQ(outcome.status, cli::kExitBadCommand) << args.join(' ').toStdString();
+        EXPECT_TRUE(outcome.err.contains("qz7 publish --connection TEXT --out FILE"))
+            << outcome.err.toStdString();
+        EXPECT_FALSE(QFile::exists(outFile()));
+    }
+}
+
+TEST_F(PublishCommand, FailuresExitWithOneAndKeepTheOldFile) {
+    createCatalogueStore();
+    QFile previous(outFile());
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("previous script");
+    previous.close();
+
+    // A source store that does not open with the given password.
+    const QString storeSource = folder.file("Source Store.dat");
+    test::createStore(storeSource, "right-secret");
+    const Outcome wrongPassword =
+        publish(store::StoreConnectionString(storeSource, "wrong-secret"));
+    EXPECT_EQ(wrongPassword.status, cli::kExitFailed);
+    EXPECT_TRUE(wrongPassword.err.contains(
+        QRegularExpression("qz7 publish: Error \\d+: .*Source Store\\.dat")))
+        << wrongPassword.err.toStdString();
+    EXPECT_FALSE(wrongPassword.err.contains("secret"));
+    EXPECT_EQ(test::fileBytes(outFile()), QByteArray("previous script"));
+
+    // A file that cannot be written: its folder does not exist.
+    const QString connection = sqliteSource({"CREATE TABLE Shop (ShopID INTEGER)"});
+    const QString unwritable = folder.file("missing-folder/script.sql");
+    const Outcome noFolder = runQz7({"publish", "--connection", connection, "--store-folder",
+                                     folder.path(), "--out", unwritable});
+    EXPECT_EQ(noFolder.status, cli::kExitFailed);
+    EXPECT_TRUE(
+        noFolder.err.contains("cannot write " + QDir::toNativeSeparators(unwritable) + ": "))
+        << noFolder.err.toStdString();
+}
+
+TEST_F(PublishCommand, CyclesAreReportedAsAnIncompleteOrder) {
+    createCatalogueStore();
+    const Outcome outcome = publish(sqliteSource({
+        "CREATE TABLE LoopA (LpaxNo INTEGER PRIMARY KEY, LpaxB INTEGER REFERENCES LoopB (LpbxNo))",
+        "CREATE TABLE LoopB (LpbxNo INTEGER PRIMARY KEY, LpbxA INTEGER REFERENCES LoopA (LpaxNo))",
+    }));
+    EXPECT_EQ(outcome.status, cli::kExitOk);
+    EXPECT_TRUE(outcome.err.contains("LoopA")) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains("the creation order is incomplete"))
+        << outcome.err.toStdString();
+    EXPECT_TRUE(QFile::exists(outFile()));
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "PublishCommand.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "Qz7Command.h"
+#include "db/Error.h"
+#include "publisher/DependencyOrder.h"
+#include "publisher/PublishRun.h"
+#include "publisher/PublishScriptFile.h"
+#include "store/StoreFiles.h"
+#include "store/StorePassword.h"
+
+namespace qz7::cli {
+
+namespace {
+
+using publisher::PublishOptions;
+
+const char* const kProgram = "qz7 publish";
+
+struct PublishArgs {
+    QString connection;
+    QString out;
+    QString storeFolder;
+    PublishOptions options;  // starts as the publisher window starts
+    QString batchSeparator = options.batchSeparator;
+    QString kind = options.kind;
+};
+
+// --NAME switches an option on, --no-NAME off.
+struct SwitchSpec {
+    const char* name;
+    bool PublishOptions::*flag;
+};
+
+const SwitchSpec kSwitches[] = {
+    {"table", &PublishOptions::table},    {"pk", &PublishOptions::primaryKey},
+    {"pk-fix", &PublishOptions::pkField}, {"fk", &PublishOptions::foreignKey},
+    {"fk-fix", &PublishOptions::fkField}, {"index", &PublishOptions::index},
+    {"view", &PublishOptions::view},      {"datatype", &PublishOptions::dataType},
+};
+
+// The kind as the kind list spells it, or nothing when the list has no such kind.
+QString knownKind(const QString& kind) {
+    for (const QString& known : publisher::databaseKinds())
+        if (known.compare(kind, Qt::CaseInsensitive) == 0) return known;
+    return {};
+}
+
+// Options that take the next argument as their value.
+struct ValueSpec {
+    const char* name;
+    QString PublishArgs::*field;
+};
+
+const ValueSpec kValues[] = {
+    {"--connection", &PublishArgs::connection},
+    {"--out", &PublishArgs::out},
+    {"--store-folder", &PublishArgs::storeFolder},
+    {"--batch-separator", &PublishArgs::batchSeparator},
+    {"--kind", &PublishArgs::kind},
+};
+
+bool applySwitch(const QString& arg, PublishOptions& options) {
+    for (const SwitchSpec& spec : kSwitches) {
+        const QString name = QLatin1String(spec.name);
+        const bool on = arg == QStringLiteral("--") + name;
+        if (!on && arg != QStringLiteral("--no-") + name) continue;
+        options.*spec.flag = on;
+        return true;
+    }
+    return false;
+}
+
+const ValueSpec* valueOption(const QString& arg) {
+    for (const ValueSpec& spec : kValues)
+        if (arg == QLatin1String(spec.name)) return &spec;
+    return nullptr;
+}
+
+QString requireArgs(PublishArgs& parsed) {
+    if (parsed.connection.isEmpty()) return QStringLiteral("--connection TEXT is required");
+    if (parsed.out.isEmpty()) return QStringLiteral("--out FILE is required");
+    parsed.options.kind = knownKind(parsed.kind);
+    if (parsed.options.kind.isEmpty())
+        return QStringLiteral("unknown --kind %1; one of %2")
+            .arg(parsed.kind, publisher::databaseKinds().join(QStringLiteral(", ")));
+    parsed.options.batchSeparator = parsed.batchSeparator;
+    parsed.out = QFileInfo(parsed.out).absoluteFilePath();  // messages name it in full
+    parsed.storeFolder = parsed.storeFolder.isEmpty()
+                             ? store::programFolder()
+                             : QFileInfo(parsed.storeFolder).absoluteFilePath();
+    return {};
+}
+
+QString parseArgs(const QStringList& args, PublishArgs& parsed) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (applySwitch(arg, parsed.options)) continue;
+        const ValueSpec* option = valueOption(arg);
+        if (!option) return QStringLiteral("unknown argument %1").arg(arg);
+        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
+        parsed.*option->field = args.at(++i);
+    }
+    return requireArgs(parsed);
+}
+
+// Progress on the error stream, sparsely: the first remark of each phase (the walk, each
+// ordering) and then at most one a second, so a long run shows it is alive without flooding.
+class ProgressPrinter : public publisher::PublishSink {
+public:
+    explicit ProgressPrinter(QTextStream& err) : err_(err) { clock_.start(); }
+
+    void remark(const QString& text) override {
+        const QString phase = phaseOf(text);
+        if (phase == phase_ && clock_.elapsed() < 1000) return;
+        phase_ = phase;
+        clock_.restart();
+        err_ << kProgram << ": " << text << '\n';
+        err_.flush();
+    }
+    void pump() override {}
+
+private:
+    // The remark without its trailing counters ("Generate Table/View 12/300" -> "Generate
+    // Table/View").
+    static QString phaseOf(const QString& text) {
+        int end = text.size();
+        while (end > 0 && (text.at(end - 1).isDigit() || text.at(end - 1) == u'/')) --end;
+        return text.left(end).trimmed();
+    }
+
+    QTextStream& err_;
+    QElapsedTimer clock_;
+    QString phase_;
+};
+
+// Writes and flushes the bytes to the disk; returns an empty text or why it failed.
+QString writeDurably(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file.errorString();
+    if (file.write(bytes) != bytes.size() || !file.flush()) return file.errorString();
+    if (::fsync(file.handle()) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
+// Writes the bytes to path.tmp and renames it over path, so the file is either the old one or
+// the whole new one. Returns an empty text or why it failed.
+QString writeAtomically(const QString& path, const QByteArray& bytes) {
+    const QString temporary = path + QStringLiteral(".tmp");
+    QString failure = writeDurably(temporary, bytes);
+    if (failure.isEmpty() && std::rename(QFile::encodeName(temporary).constData(),
+                                         QFile::encodeName(path).constData()) != 0)
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+    if (!failure.isEmpty()) QFile::remove(temporary);
+    return failure;
+}
+
+void reportCycles(const publisher::PublishResult& result, QTextStream& err) {
+    if (result.cycles.isEmpty()) return;
+    err << kProgram << ": " << publisher::cycleText(result.cycles) << '\n'
+        << kProgram << ": the creation order is incomplete\n";
+}
+
+int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
+    store::loadStorePassword(args.storeFolder);
+    ProgressPrinter progress(err);
+    const publisher::PublishResult result =
+        publisher::runPublish(args.connection, args.options, args.storeFolder, progress);
+    const QString text = publisher::scriptFileText(result, publisher::scriptSections(args.options),
+                                                   args.options.kind);
+    const QString failure = writeAtomically(args.out, text.toUtf8());
+    if (!failure.isEmpty()) {
+        err << kProgram << ": cannot write " << QDir::toNativeSeparators(args.out) << ": "
+            << failure << '\n';
+        return kExitFailed;
+    }
+    out << publisher::publishTotalText(result, args.options.table) << '\n';
+    out << "Wrote " << QDir::toNativeSeparators(args.out) << ".\n";
+    reportCycles(result, err);
+    return kExitOk;
+}
+
+}  // namespace
+
+QStringList publishUsage() {
+    return {
+        QStringLiteral("qz7 publish --connection TEXT --out FILE [--store-folder DIR]"),
+        QStringLiteral("            [--table|--no-table] [--pk|--no-pk] [--pk-fix|--no-pk-fix]"),
+        QStringLiteral("            [--fk|--no-fk] [--fk-fix|--no-fk-fix] [--index|--no-index]"),
+        QStringLiteral("            [--view|--no-view] [--datatype|--no-datatype]"),
+        QStringLiteral("            [--batch-separator TEXT] [--kind KIND]")};
+}
+
+int runPublishCommand(const QStringList& args, QTextStream&, QTextStream& out, QTextStream& err) {
+    PublishArgs parsed;
+    const QString complaint = parseArgs(args, parsed);
+    if (!complaint.isEmpty()) {
+        err << kProgram << ": " << complaint << '\n';
+        return kExitBadCommand;
+    }
+    try {
+        return publish(parsed, out, err);
+    } catch (const db::Error& error) {
+        // The layer's texts name the data source, never a password.
+        err << kProgram << ": Error " << error.number() << ": " << error.text() << '\n';
+    } catch (const std::exception& error) {
+        err << kProgram << ": Error: " << QString::fromLocal8Bit(error.what()) << '\n';
+    }
+    return kExitFailed;
+}
+
+}  // namespace qz7::cli
