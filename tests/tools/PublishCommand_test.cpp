@@ -121,6 +121,22 @@ TEST_F(PublishCommand, SampleSystemDatabaseComesOutInCreationOrder) {
     EXPECT_FALSE(QFile::exists(outFile() + QStringLiteral(".tmp")));
 }
 
+TEST_F(PublishCommand, StoreOptionNamesTheSourceWithoutItsPassword) {
+    ASSERT_TRUE(store::initStores(folder.path(), kPassword, true, false).ok);
+    const Outcome byConnection = publish(
+        store::StoreConnectionString(store::storePath(folder.path(), store::kSystemDatabase), kPassword), {});
+    ASSERT_EQ(byConnection.status, cli::kExitOk) << byConnection.err.toStdString();
+    const QString expected = written();
+    const Outcome byStore = runQz7({"publish", "--store", "qz7DATABASE.mdb", "--store-folder", folder.path(),
+                                    "--out", outFile()});
+    ASSERT_EQ(byStore.status, cli::kExitOk) << byStore.err.toStdString();
+    EXPECT_EQ(written(), expected);
+    EXPECT_EQ(runQz7({"publish", "--store", "x.mdb", "--connection", "Provider=SQLite;Data Source=y", "--out",
+                      outFile()})
+                  .status,
+              cli::kExitBadCommand);
+}
+
 TEST_F(PublishCommand, FlagsChooseTheSectionsAndTheirText) {
     createCatalogueStore();
     const QString connection =
@@ -171,7 +187,7 @@ TEST_F(PublishCommand, BadCommandLinesExitWithTwoAndWriteNothing) {
     for (const QStringList& args : cases) {
         const Outcome outcome = runQz7(args);
         EXPECT_EQ(outcome.status, cli::kExitBadCommand) << args.join(' ').toStdString();
-        EXPECT_TRUE(outcome.err.contains("qz7 publish --connection TEXT --out FILE"))
+        EXPECT_TRUE(outcome.err.contains("qz7 publish (--connection TEXT | --store FILE) --out FILE"))
             << outcome.err.toStdString();
         EXPECT_FALSE(QFile::exists(outFile()));
     }

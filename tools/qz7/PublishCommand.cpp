@@ -16,6 +16,7 @@
 #include "publisher/DependencyOrder.h"
 #include "publisher/PublishRun.h"
 #include "publisher/PublishScriptFile.h"
+#include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 
@@ -29,6 +30,7 @@ const char* const kProgram = "qz7 publish";
 
 struct PublishArgs {
     QString connection;
+    QString sourceStore;  // --store: a store of the store folder, opened with the store password
     QString out;
     QString storeFolder;
     PublishOptions options;  // starts as the publisher window starts
@@ -64,6 +66,7 @@ struct ValueSpec {
 
 const ValueSpec kValues[] = {
     {"--connection", &PublishArgs::connection},
+    {"--store", &PublishArgs::sourceStore},
     {"--out", &PublishArgs::out},
     {"--store-folder", &PublishArgs::storeFolder},
     {"--batch-separator", &PublishArgs::batchSeparator},
@@ -88,7 +91,8 @@ const ValueSpec* valueOption(const QString& arg) {
 }
 
 QString requireArgs(PublishArgs& parsed) {
-    if (parsed.connection.isEmpty()) return QStringLiteral("--connection TEXT is required");
+    if (parsed.connection.isEmpty() == parsed.sourceStore.isEmpty())
+        return QStringLiteral("give either --connection TEXT or --store FILE");
     if (parsed.out.isEmpty()) return QStringLiteral("--out FILE is required");
     parsed.options.kind = knownKind(parsed.kind);
     if (parsed.options.kind.isEmpty())
@@ -173,9 +177,14 @@ void reportCycles(const publisher::PublishResult& result, QTextStream& err) {
 
 int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
     store::loadStorePassword(args.storeFolder);
+    // --store names the source without the password ever appearing on the command line.
+    const QString connection =
+        args.sourceStore.isEmpty()
+            ? args.connection
+            : store::StoreConnectionString(store::storePath(args.storeFolder, args.sourceStore));
     ProgressPrinter progress(err);
     const publisher::PublishResult result =
-        publisher::runPublish(args.connection, args.options, args.storeFolder, progress);
+        publisher::runPublish(connection, args.options, args.storeFolder, progress);
     const QString text = publisher::scriptFileText(result, publisher::scriptSections(args.options),
                                                    args.options.kind);
     const QString failure = writeAtomically(args.out, text.toUtf8());
@@ -194,7 +203,7 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
 
 QStringList publishUsage() {
     return {
-        QStringLiteral("qz7 publish --connection TEXT --out FILE [--store-folder DIR]"),
+        QStringLiteral("qz7 publish (--connection TEXT | --store FILE) --out FILE [--store-folder DIR]"),
         QStringLiteral("            [--table|--no-table] [--pk|--no-pk] [--pk-fix|--no-pk-fix]"),
         QStringLiteral("            [--fk|--no-fk] [--fk-fix|--no-fk-fix] [--index|--no-index]"),
         QStringLiteral("            [--view|--no-view] [--datatype|--no-datatype]"),
