@@ -1,5 +1,7 @@
 #include "SampleBusinessTables.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 
 #include "SampleData.h"
@@ -459,7 +461,7 @@ const std::vector<Statement>& documentTables() {
 }
 
 // Views; the sales and ledger views read other views.
-const std::vector<Statement>& views() {
+const std::vector<Statement>& sampleViews() {
     static const std::vector<Statement> statements{
         {SampleCopy::Both, QStringLiteral(R"(CREATE VIEW QZ7VSalesOrderTotal AS
 SELECT TSOLTSOrID AS VSOTTSOrID, COUNT(*) AS VSOTLines,
@@ -842,8 +844,14 @@ void runStatements(db::Connection& store, const std::vector<Statement>& statemen
 }  // namespace
 
 void addSampleBusinessTables(db::Connection& store, bool delivered) {
-    for (const auto* statements : {&referenceTables(), &organisationTables(), &inventoryTables(),
-                                   &partnerTables(), &documentTables(), &views()})
+    // The documents are created before the tables they refer to and the views before the views
+    // they read (SQLite allows both), so the catalogue lists them out of creation order the way a
+    // grown ERP database does, and a publish has real ordering work to do.
+    std::vector<Statement> reversed = sampleViews();
+    std::reverse(reversed.begin(), reversed.end());
+    const std::vector<Statement>& views = reversed;
+    for (const auto* statements : {&views, &documentTables(), &partnerTables(), &inventoryTables(),
+                                   &organisationTables(), &referenceTables()})
         runStatements(store, *statements, delivered);
     for (const auto& rows : {referenceRows(), organisationRows(), inventoryRows(), partnerRows(),
                              purchaseRows(), salesRows()})

@@ -123,18 +123,31 @@ QString parseArgs(const QStringList& args, PublishArgs& parsed) {
 class ProgressPrinter : public publisher::PublishSink {
 public:
     explicit ProgressPrinter(QTextStream& err) : err_(err) { clock_.start(); }
+    ~ProgressPrinter() override { flushLast(); }
 
     void remark(const QString& text) override {
         const QString phase = phaseOf(text);
-        if (phase == phase_ && clock_.elapsed() < 1000) return;
+        if (phase == phase_ && clock_.elapsed() < 1000) {
+            last_ = text;  // shown when the phase ends, so its final count is seen
+            return;
+        }
+        if (phase != phase_) flushLast();
         phase_ = phase;
         clock_.restart();
-        err_ << kProgram << ": " << text << '\n';
-        err_.flush();
+        print(text);
     }
     void pump() override {}
 
 private:
+    void print(const QString& text) {
+        err_ << kProgram << ": " << text << '\n';
+        err_.flush();
+        last_.clear();
+    }
+    void flushLast() {
+        if (!last_.isEmpty()) print(last_);
+    }
+
     // The remark without its trailing counters ("Generate Table/View 12/300" -> "Generate
     // Table/View").
     static QString phaseOf(const QString& text) {
@@ -146,6 +159,7 @@ private:
     QTextStream& err_;
     QElapsedTimer clock_;
     QString phase_;
+    QString last_;
 };
 
 // Writes and flushes the bytes to the disk; returns an empty text or why it failed.
