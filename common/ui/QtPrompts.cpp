@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "DataLinkPrompt.h"
+
 namespace qz7::ui {
 
 namespace {
@@ -66,8 +68,11 @@ QString QtPrompts::saveFileName(const QString& proposedName, const QString& filt
 }
 
 std::optional<QString> QtPrompts::dataLink() {
-    if (!dataLinkDialog_) return std::nullopt;
-    return dataLinkDialog_(owner());
+    if (dataLinkDialog_) return dataLinkDialog_(owner());
+    // The test result is reported over the data-link dialog itself, the active window by then,
+    // rather than over this prompt's parent that lies beneath it.
+    QtPrompts overDialog(title_);
+    return DataLinkPrompt::ask(overDialog, title_, owner());
 }
 
 int QtPrompts::pickCompany(const QString& configConnectionText) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "TestSupport.h"
 #include "db/Open.h"
@@ -75,6 +76,20 @@ TEST_F(StoreOpen, WrongPasswordFailsAtOpenAndLeavesTheFileAlone) {
         EXPECT_FALSE(e.text().contains(QStringLiteral("wrong")));
     }
     EXPECT_EQ(test::fileBytes(path), before);
+}
+
+// Open descriptors on a file, from /proc.
+int openDescriptorsOn(const QString& path) {
+    int count = 0;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo& link : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (link.symLinkTarget() == target) ++count;
+    return count;
+}
+
+TEST_F(StoreOpen, FailedOpensLeaveNoFileOpen) {
+    for (int i = 0; i < 3; ++i) EXPECT_THROW(db::openUnpooled(text(QStringLiteral("wrong"))), Error);
+    EXPECT_EQ(openDescriptorsOn(path), 0);
 }
 
 TEST_F(StoreOpen, MissingStoreNamesFileAndFolderAndCreatesNothing) {

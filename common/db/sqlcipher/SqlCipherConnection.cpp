@@ -120,7 +120,19 @@ SqlCipherConnection::SqlCipherConnection(const QString& path, const QString& pas
 
     const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
-    if (rc != SQLITE_OK) fail(rc, QStringLiteral("The store file \"%1\" cannot be opened").arg(nativePath(path)));
+    try {
+        if (rc != SQLITE_OK)
+            fail(rc, QStringLiteral("The store file \"%1\" cannot be opened").arg(nativePath(path)));
+        proveKey(password);
+    } catch (...) {
+        // The destructor does not run for a constructor that throws: close the file here.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+void SqlCipherConnection::proveKey(const QString& password) {
     sqlite3_busy_timeout(db_, 5000);
     const QByteArray key = password.toUtf8();
     sqlite3_key(db_, key.constData(), key.size());
@@ -130,9 +142,9 @@ SqlCipherConnection::SqlCipherConnection(const QString& path, const QString& pas
     if (check == SQLITE_NOTADB)
         throw Error(errc::kWrongPassword,
                     QStringLiteral("The password does not match the store \"%1\" (or the file is not a QZ7 store).")
-                        .arg(nativePath(path)),
-                    storeErrorSource(path));
-    if (check != SQLITE_OK) fail(check, QStringLiteral("The store \"%1\" cannot be read").arg(nativePath(path)));
+                        .arg(nativePath(path_)),
+                    storeErrorSource(path_));
+    if (check != SQLITE_OK) fail(check, QStringLiteral("The store \"%1\" cannot be read").arg(nativePath(path_)));
 }
 
 SqlCipherConnection::~SqlCipherConnection() { sqlite3_close_v2(db_); }

@@ -38,6 +38,7 @@ public:
 
 private:
     [[noreturn]] void fail(int code, const QString& what) const;
+    void proveKey(const QString& password);
     QString path_;
     sqlite3* db_ = nullptr;
 };
