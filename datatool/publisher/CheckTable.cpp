@@ -30,12 +30,6 @@ bool breaksNamingLimits(const catalogue::Entry& entry) {
            entry.columns.size() > kMaxColumns;
 }
 
-void sortWithoutCase(QStringList& names) {
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-}
-
 void examine(const catalogue::Entry& entry, catalogue::SchemaCatalogue& catalogue, bool wrongOnly,
              CheckTableResult& result, QStringList& lines) {
     const bool isView = entry.type == kView;
@@ -57,6 +51,18 @@ void examine(const catalogue::Entry& entry, catalogue::SchemaCatalogue& catalogu
 
 QString joinLines(const QStringList& lines) {
     return lines.join(QStringLiteral("\r\n"));
+}
+
+NameLists nameLists(QStringList tableNames) {
+    std::stable_sort(tableNames.begin(), tableNames.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    const QStringList descending(tableNames.crbegin(), tableNames.crend());
+    NameLists lists;
+    lists.ascending = joinLines(tableNames);
+    lists.descending = joinLines(descending);
+    lists.names = std::move(tableNames);
+    return lists;
 }
 
 QString keyPrefix(const catalogue::Entry& entry) {
@@ -83,11 +89,11 @@ CheckTableResult CheckTable(catalogue::SchemaCatalogue& catalogue, bool wrongOnl
             examine(entry, catalogue, wrongOnly, result, lines);
         if (pump) pump();
     }
-    sortWithoutCase(result.tableNames);
-    QStringList descending(result.tableNames.crbegin(), result.tableNames.crend());
+    NameLists names = nameLists(result.tableNames);
+    result.tableNames = std::move(names.names);
     result.listing = joinLines(lines);
-    result.tableList = joinLines(result.tableNames);
-    result.tableListDesc = joinLines(descending);
+    result.tableList = std::move(names.ascending);
+    result.tableListDesc = std::move(names.descending);
     result.totalText = QStringLiteral("Total: %1 tables,   %2 views. -- DONE.  TF=%3")
                            .arg(result.tableCount)
                            .arg(result.viewCount)

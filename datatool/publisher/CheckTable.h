@@ -40,6 +40,15 @@ QString checkLine(const catalogue::Entry& entry);
 // upper-cased (the whole name when shorter).
 QString keyPrefix(const catalogue::Entry& entry);
 
+// Table names as the name lists show them: sorted ascending without regard to letter case
+// (names equal but for case keep their order), and the texts of both directions.
+struct NameLists {
+    QStringList names;
+    QString ascending;   // txtTableList
+    QString descending;  // txtTableListDESC
+};
+NameLists nameLists(QStringList tableNames);
+
 // Joins texts with CRLF between them: no line break before the first or after the last.
 QString joinLines(const QStringList& lines);
 

@@ -49,8 +49,7 @@ void frmDataPublish::load() {
 }
 
 void frmDataPublish::connectActions() {
-    // The save buttons and the check tools get their actions with their features; Save View
-    // List As... has none.
+    // Save View List As... has no action.
     const std::pair<QPushButton * frmDataPublish::*, void (frmDataPublish::*)()> actions[] = {
         {&frmDataPublish::cmdBuild, &frmDataPublish::cmdBuild_Click},
         {&frmDataPublish::cmdConnect, &frmDataPublish::cmdConnect_Click},
@@ -58,6 +57,12 @@ void frmDataPublish::connectActions() {
         {&frmDataPublish::cmdClear, &frmDataPublish::cmdClear_Click},
         {&frmDataPublish::cmdClose, &frmDataPublish::cmdClose_Click},
         {&frmDataPublish::cmdCustom, &frmDataPublish::cmdCustom_Click},
+        {&frmDataPublish::cmdSave, &frmDataPublish::cmdSave_Click},
+        {&frmDataPublish::cmdSaveTable, &frmDataPublish::cmdSaveTable_Click},
+        {&frmDataPublish::cmdSaveToCommand, &frmDataPublish::cmdSaveToCommand_Click},
+        {&frmDataPublish::Command1, &frmDataPublish::Command1_Click},
+        {&frmDataPublish::Command2, &frmDataPublish::Command2_Click},
+        {&frmDataPublish::Command3, &frmDataPublish::Command3_Click},
     };
     for (const auto& action : actions) {
         const auto handler = action.second;

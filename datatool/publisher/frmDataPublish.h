@@ -6,6 +6,7 @@
 
 #include "frmHandlerBoundary.h"
 #include "publisher/CheckTable.h"
+#include "publisher/ListFile.h"
 #include "publisher/PublishRun.h"
 
 class QButtonGroup;
@@ -17,6 +18,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace qz7::runtime {
+class TextFileWriter;
+}
 
 namespace qz7::ui {
 class ConnectionBox;
@@ -125,6 +130,14 @@ private:
     void cmdClear_Click();
     void cmdClose_Click();
     void cmdCustom_Click();
+    // Saving (frmDataPublishFiles.cpp).
+    void cmdSave_Click();
+    void cmdSaveTable_Click();
+    void cmdSaveToCommand_Click();
+    void Command3_Click();
+    // Check tools (frmDataPublishCheckTool.cpp).
+    void Command1_Click();
+    void Command2_Click();
 
     // Steps the actions share.
     void startTiming();
@@ -133,6 +146,11 @@ private:
     publisher::PublishOptions readOptions() const;
     void showCheckResult(const publisher::CheckTableResult& result);
     void showPublishResult(const publisher::PublishResult& result);
+    QString chooseFile(QLineEdit& nameBox, const QString& proposedWhenEmpty = {});
+    runtime::TextFileWriter textWriter() const;
+    publisher::PublishResult scriptBoxes() const;
+    publisher::TableListTexts tableListBoxes() const;
+    void showSaved();
 
     // PublishSink: the run's progress goes to the remark label.
     void remark(const QString& text) override;

@@ -9,11 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QtTest>
 #include <memory>
 
 #include "TestSupport.h"
+#include "db/Open.h"
 #include "frmConventions.h"
 #include "frmSortedList.h"
 #include "publisher/frmDataPublish.h"
@@ -25,6 +28,7 @@
 
 using qz7::datatool::boxText;
 using qz7::datatool::frmDataPublish;
+using qz7::datatool::setBoxText;
 using qz7::ui::ConnectionBox;
 using qz7::ui::Prompts;
 using qz7::ui::ScriptedPrompts;
@@ -32,6 +36,8 @@ using qz7::ui::ScriptedPrompts;
 namespace {
 
 const QString kDone = QStringLiteral("ประมวลผลเสร็จเรียบร้อย");
+const QString kSaved = QStringLiteral("บันทึกข้อมูลเสร็จเรียบร้อย");
+const QString kNoFileName = QStringLiteral("กรุณาระบุชื่อไฟล์ให้ถูกต้อง");
 const QString kStorePassword = QStringLiteral("pass-of-the-test");
 
 template <typename Control>
@@ -125,6 +131,17 @@ struct Workspace {
             get<QListWidget>(name)->addItem("old item");
     }
     QStringList messages() const { return prompts.texts(ScriptedPrompts::Kind::Message); }
+    QStringList proposedNames() const { return prompts.texts(ScriptedPrompts::Kind::SaveFileName); }
+    void setBox(const QString& name, const QString& text) {
+        setBoxText(*get<QPlainTextEdit>(name), text);
+    }
+    QString line(const QString& name) const { return get<QLineEdit>(name)->text(); }
+    void setLine(const QString& name, const QString& text) { get<QLineEdit>(name)->setText(text); }
+    // Presses a save button and gives the dialog's answer: the file name chosen.
+    void saveAs(const QString& button, const QString& fileName) {
+        prompts.answerSaveFileName(fileName);
+        press(button);
+    }
     // Generate Script on a source of these statements, with the stores in the folder.
     void generate(const QString& sourceName, const QStringList& statements) {
         if (!QFile::exists(folder.filePath("QZ7DataTool.mdb")))
@@ -159,6 +176,21 @@ private slots:
     void secondRunReplacesTheFirst();
     void customScriptFollowsCreationOrder();
     void cyclesAreShownInTheRemark();
+    void saveScriptWritesTheSectionsThatAreOn_data();
+    void saveScriptWritesTheSectionsThatAreOn();
+    void cancelledDialogKeepsTheProposedName();
+    void saveButtonsWithoutAFileName_data();
+    void saveButtonsWithoutAFileName();
+    void saveTableListWritesTheChosenList_data();
+    void saveTableListWritesTheChosenList();
+    void relationListAfterARun();
+    void exportRegistersTheRunsTables();
+    void failingSaveKeepsTheOldFile();
+    void keyPrefixSearchSelectsInTheListing();
+    void fieldUsageCheckNeedsFieldAndConnection_data();
+    void fieldUsageCheckNeedsFieldAndConnection();
+    void fieldUsageCheckListsTheTables();
+    void saveToCsvWritesTheListing();
 };
 
 void frmDataPublishTest::initTestCase() {
@@ -547,6 +579,278 @@ void frmDataPublishTest::cyclesAreShownInTheRemark() {
     QVERIFY2(remark.startsWith("Dependency cycle") && remark.contains("LoopA") && remark.contains("LoopB"),
              qPrintable(remark));
     QCOMPARE(w.listItems("List2").size(), 2);
+}
+
+void frmDataPublishTest::saveScriptWritesTheSectionsThatAreOn_data() {
+    QTest::addColumn<QStringList>("optionsOn");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("written");
+    const QStringList everyOption{"chkTable", "chkDataType", "chkIndex",
+                                  "chkPK",    "chkFK",       "chkView"};
+    QTest::newRow("every section off") << QStringList() << "MSSQL" << QByteArray();
+    QTest::newRow("only Index: its text and two line breaks")
+        << QStringList{"chkIndex"} << "MSSQL" << QByteArray("I1\r\nI2\r\n\r\n");
+    QTest::newRow("every section, in file order")
+        << everyOption << "ORACLE" << QByteArray("T\r\nD\r\nI1\r\nI2\r\n\r\nK\r\nF\r\nV\r\n");
+}
+
+void frmDataPublishTest::saveScriptWritesTheSectionsThatAreOn() {
+    QFETCH(QStringList, optionsOn);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, written);
+    Workspace w;
+    const QList<std::pair<const char*, const char*>> boxes{
+        {"txtTable", "T"}, {"txtDataType", "D"}, {"txtIndex", "I1\r\nI2"},
+        {"txtKey", "K"},   {"txtForeign", "F"},  {"txtView", "V"}};
+    for (const auto& [name, text] : boxes) w.setBox(name, text);
+    for (const char* option : {"chkTable", "chkDataType", "chkIndex", "chkPK", "chkFK", "chkView"})
+        w.tick(option, optionsOn.contains(option));
+    w.get<QComboBox>("Combo1")->setCurrentText(kind);
+    const QString path = w.folder.filePath("script.sql");
+
+    w.saveAs("cmdSave", path);
+
+    QCOMPARE(w.proposedNames(), QStringList{QString()});
+    QCOMPARE(w.line("txtFilename"), path);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(qz7::test::fileBytes(path), written);
+    QCOMPARE(w.messages(), QStringList{kSaved});
+}
+
+void frmDataPublishTest::cancelledDialogKeepsTheProposedName() {
+    Workspace w;
+    const QString path = w.folder.filePath("kept name.sql");
+    w.setLine("txtFilename", path);
+    for (const char* option : {"chkDataType", "chkIndex", "chkPK", "chkFK"}) w.tick(option, false);
+    w.setBox("txtView", "CREATE VIEW V");
+    w.prompts.cancelSaveFileName();
+
+    w.press("cmdSave");
+
+    QCOMPARE(w.proposedNames(), QStringList{path});
+    QCOMPARE(w.line("txtFilename"), path);
+    QCOMPARE(qz7::test::fileBytes(path), QByteArray("CREATE VIEW V\r\n"));
+    QCOMPARE(w.messages(), QStringList{kSaved});
+}
+
+void frmDataPublishTest::saveButtonsWithoutAFileName_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Save SQL Script") << "cmdSave"
+                                     << "" << kNoFileName;
+    QTest::newRow("Save Tabel List") << "cmdSaveTable"
+                                     << "QZ7TableList.txt" << kSaved;
+    QTest::newRow("Save to QZ7Command.Dat") << "cmdSaveToCommand"
+                                            << "QZ7Command.dat" << kSaved;
+    QTest::newRow("Save to CSV before any Check Table") << "Command3"
+                                                        << "T-V.CSV" << kSaved;
+}
+
+// A dialog that gives no name leaves the name box empty: nothing is written.
+void frmDataPublishTest::saveButtonsWithoutAFileName() {
+    QFETCH(QString, button);
+    QFETCH(QString, proposed);
+    QFETCH(QString, message);
+    Workspace w;
+    w.fillEverything();
+
+    w.saveAs(button, QString());
+
+    QCOMPARE(w.proposedNames(), QStringList{proposed});
+    QCOMPARE(w.messages(), QStringList{message});
+    for (const char* name : {"txtFilename", "txtFilename2", "txtFilename3"})
+        QCOMPARE(w.line(name), QString());
+    QCOMPARE(QDir(w.folder.path()).entryList(QDir::Files), QStringList());
+}
+
+void frmDataPublishTest::saveTableListWritesTheChosenList_data() {
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("box");
+    const char* const boxes[] = {"Text1", "txtTableList", "txtTableListDESC", "txtTableRelateList",
+                                 "txtTableRelateListDESC"};
+    for (int option = 0; option < 5; ++option)
+        QTest::addRow("option %d", option) << option << boxes[option];
+}
+
+void frmDataPublishTest::saveTableListWritesTheChosenList() {
+    QFETCH(int, option);
+    QFETCH(QString, box);
+    Workspace w;
+    w.fillEverything();
+    w.setBox(box, "first of " + box + "\r\nsecond");
+    w.get<QButtonGroup>("OptTableList")->button(option)->setChecked(true);
+    const QString path = w.folder.filePath("list.txt");
+
+    w.saveAs("cmdSaveTable", path);
+
+    QCOMPARE(w.proposedNames(), QStringList{"QZ7TableList.txt"});
+    QCOMPARE(w.line("txtFilename2"), path);
+    QCOMPARE(QString::fromUtf8(qz7::test::fileBytes(path)), "first of " + box + "\r\nsecond\r\n");
+    QCOMPARE(w.messages(), QStringList{kSaved});
+}
+
+void frmDataPublishTest::relationListAfterARun() {
+    Workspace w;
+    w.generate("customers.db", kCustomerInvoiceCountry);
+    const QString path = w.folder.filePath("relation.txt");
+
+    w.saveAs("cmdSaveTable", path);
+
+    QCOMPARE(qz7::test::fileBytes(path), QByteArray("Country\r\nCustomer\r\nInvoice\r\n"));
+    QCOMPARE(w.messages(), (QStringList{kDone, kSaved}));
+}
+
+void frmDataPublishTest::exportRegistersTheRunsTables() {
+    Workspace w;
+    w.generate("customers.db", kCustomerInvoiceCountry);
+    const QString store = w.folder.filePath("QZ7Command.dat");
+
+    w.saveAs("cmdSaveToCommand", store);
+
+    QCOMPARE(w.proposedNames(), QStringList{"QZ7Command.dat"});
+    QCOMPARE(w.line("txtFilename3"), store);
+    QCOMPARE(w.messages(), (QStringList{kDone, kSaved}));
+    QStringList rows;
+    for (const auto& row :
+         qz7::db::open(qz7::store::StoreConnectionString(store))
+             ->rows("SELECT TTblAlias, TTblName2, TTblType, TTblKeyPrefix, TTblSort, TTblFlag2 "
+                    "FROM QZ7TTable ORDER BY TTblSort")) {
+        QStringList values;
+        for (const QVariant& value : row) values << value.toString();
+        rows << values.join(u'|');
+    }
+    QCOMPARE(rows, (QStringList{"Country|Country|0|COUN|1|1", "Customer|Customer|0|CUST|2|1",
+                                "Invoice|Invoice|0|INVO|3|1"}));
+
+    // A store that does not exist is reported; nothing is created.
+    const QString missing = w.folder.filePath("missing.dat");
+    w.setLine("txtFilename3", missing);
+    w.prompts.cancelSaveFileName();
+    w.press("cmdSaveToCommand");
+    QCOMPARE(w.prompts.calls().back().icon, Prompts::Icon::Critical);
+    QVERIFY2(w.messages().last().contains("missing.dat"), qPrintable(w.messages().last()));
+    QVERIFY(!QFile::exists(missing));
+    qz7::db::closeIdleConnections();
+}
+
+// The encoding comes from qz7.ini beside the programs; a character it cannot hold stops the save.
+void frmDataPublishTest::failingSaveKeepsTheOldFile() {
+    Workspace w;
+    QSettings(qz7::store::settingsFilePath(w.folder.path()), QSettings::IniFormat)
+        .setValue("Files/Encoding", "windows-874");
+    const QString path = w.folder.filePath("script.sql");
+    for (const char* option : {"chkDataType", "chkIndex", "chkPK", "chkFK"}) w.tick(option, false);
+    w.setBox("txtView", QString::fromUtf8("ไทย"));
+    w.saveAs("cmdSave", path);
+    QCOMPARE(qz7::test::fileBytes(path), QByteArray("\xE4\xB7\xC2\r\n"));
+
+    w.setBox("txtView", QString::fromUtf8("ไทย 中"));
+    w.prompts.cancelSaveFileName();
+    w.press("cmdSave");
+
+    QCOMPARE(w.messages().size(), 2);
+    QCOMPARE(w.prompts.calls().back().icon, Prompts::Icon::Critical);
+    const QString report = w.messages().last();
+    QVERIFY2(report.startsWith("Error 5: Cannot write \"" + path + "\": ") &&
+                 report.contains(QString::fromUtf8("中")),
+             qPrintable(report));
+    QCOMPARE(qz7::test::fileBytes(path), QByteArray("\xE4\xB7\xC2\r\n"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void frmDataPublishTest::keyPrefixSearchSelectsInTheListing() {
+    Workspace w;
+    w.window->show();
+    const QString firstLine = "QZ7TAbcdList,QZ7T,TABLE,12,9,3";
+    w.setBox("Text1", firstLine + "\r\nABCD,ABCD,TABLE,4,8,2");
+    w.setLine("Text2", "abcd");
+
+    w.press("Command1");
+
+    auto* listing = w.get<QPlainTextEdit>("Text1");
+    const QTextCursor selection = listing->textCursor();
+    const int lineStart = int(firstLine.size()) + 1;  // the box keeps one character per line break
+    QCOMPARE(selection.selectionStart(), lineStart + 5);
+    QCOMPARE(selection.selectionEnd(), lineStart + 9);
+    QCOMPARE(selection.selectedText(), QStringLiteral("ABCD"));
+    QCOMPARE(w.window->focusWidget(), listing);
+    QVERIFY(w.prompts.calls().empty());
+
+    // A table name at the start of a line has no comma before it.
+    w.setLine("Text2", "QZ7T");
+    w.press("Command1");
+    QVERIFY(w.messages().isEmpty());
+    w.setLine("Text2", "ABCX");
+    w.press("Command1");
+    QCOMPARE(w.messages(), QStringList{"Not found"});
+}
+
+void frmDataPublishTest::fieldUsageCheckNeedsFieldAndConnection_data() {
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("no connection text") << ""
+                                        << "CustNo";
+    QTest::newRow("no field name") << "Provider=SQLite;Data Source=/nowhere.db"
+                                   << "";
+}
+
+void frmDataPublishTest::fieldUsageCheckNeedsFieldAndConnection() {
+    QFETCH(QString, connection);
+    QFETCH(QString, field);
+    Workspace w;
+    w.fillEverything();
+    w.setConnection(connection);
+    w.setLine("txtDepend", field);
+
+    w.press("Command2");
+
+    QCOMPARE(w.messages(),
+             QStringList{"You must  valid  Check FieldName and Connection before process"});
+    for (const QString& name : allBoxNames()) QCOMPARE(w.box(name), "old " + name);
+}
+
+void frmDataPublishTest::fieldUsageCheckListsTheTables() {
+    Workspace w;
+    // Columns are walked in the catalogue's order, by name: Legacy's CustNo comes after ACustNo.
+    w.setConnection(
+        sqliteSource(w.folder.path(), "usage.db",
+                     {"CREATE TABLE Customer (CustNoOld INTEGER, CustNo INTEGER)",
+                      "CREATE TABLE Legacy (CustNo INTEGER, ACustNo INTEGER)",
+                      "CREATE VIEW QZ7VCust AS SELECT CustNoOld AS VCustNoX FROM Customer",
+                      "CREATE TABLE Invoice (InvoNo INTEGER, InvoCustNo INTEGER)"}));
+    w.fillEverything();
+    w.setLine("txtDepend", "custno");
+    w.get<QComboBox>("Combo1")->setCurrentText("ORACLE");
+    const QString keys = "0;Customer;CustNoOld\r\n0;Invoice;InvoCustNo";
+
+    for (int press = 0; press < 2; ++press) {
+        w.press("Command2");
+        QCOMPARE(w.box("txtDependFieldList"), QStringLiteral("CustNoOld,ACustNo,InvoCustNo"));
+        QCOMPARE(w.box("txtDependTableList"), QStringLiteral("Customer,Invoice"));
+        QCOMPARE(w.box("txtListTableKey"), keys);
+    }
+    QCOMPARE(w.get<QComboBox>("Combo1")->currentText(), QStringLiteral("MSSQL"));
+    QVERIFY(w.prompts.calls().empty());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(w.box("Text1"), QStringLiteral("old Text1"));
+}
+
+void frmDataPublishTest::saveToCsvWritesTheListing() {
+    Workspace w;
+    w.press("Command3");
+    QCOMPARE(w.messages(), QStringList{"Generate before save ?"});
+    QVERIFY(w.proposedNames().isEmpty());
+
+    w.setConnection(createSource(w.folder.path()));
+    w.press("cmdConnect");
+    const QString path = w.folder.filePath("check.csv");
+    w.saveAs("Command3", path);
+
+    QCOMPARE(w.proposedNames(), QStringList{"T3-V1.CSV"});
+    QCOMPARE(w.line("txtFilename2"), path);
+    QCOMPARE(QString::fromUtf8(qz7::test::fileBytes(path)), w.box("Text1") + "\r\n");
+    QCOMPARE(w.messages(), (QStringList{"Generate before save ?", kDone, kSaved}));
 }
 
 QTEST_MAIN(frmDataPublishTest)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "AccessFixtures.h"
 #include "Qz7Command.h"
 #include "TestSupport.h"
 #include "db/Open.h"
@@ -183,6 +184,9 @@ TEST_F(PublishCommand, BadCommandLinesExitWithTwoAndWriteNothing) {
         {"publish", "--connection", connection, "--out", outFile(), "--tables"},
         {"publish", "--connection", connection, "--out", outFile(), "--kind", "NOSQL"},
         {"publish", "--connection", connection, "--out", outFile(), "extra"},
+        {"publish", "--connection", connection, "--out", outFile(), "--list-order", "name"},
+        {"publish", "--connection", connection, "--out", outFile(), "--list", folder.file("l.txt"),
+         "--list-order", "sideways"},
     };
     for (const QStringList& args : cases) {
         const Outcome outcome = runQz7(args);
@@ -221,6 +225,115 @@ TEST_F(PublishCommand, FailuresExitWithOneAndKeepTheOldFile) {
     EXPECT_TRUE(
         noFolder.err.contains("cannot write " + QDir::toNativeSeparators(unwritable) + ": "))
         << noFolder.err.toStdString();
+}
+
+// Zone is referenced by Customer, Customer by invoice; the catalogue reports Zone last.
+const QStringList kZoneCustomerInvoice{
+    "CREATE TABLE Customer (CustNo INTEGER PRIMARY KEY, CustZoneCode VARCHAR(2) REFERENCES Zone "
+    "(ZoneCode))",
+    "CREATE TABLE invoice (InvoNo INTEGER PRIMARY KEY, InvoCustNo INTEGER REFERENCES Customer "
+    "(CustNo))",
+    "CREATE TABLE Zone (ZoneCode VARCHAR(2) NOT NULL PRIMARY KEY)",
+    "CREATE VIEW QZ7VZone AS SELECT ZoneCode AS VZonCode FROM Zone",
+};
+
+TEST_F(PublishCommand, ListOrdersWriteTheChosenListAsLines) {
+    createCatalogueStore();
+    const QString connection = sqliteSource(kZoneCustomerInvoice);
+    const QString listFile = folder.file(QStringLiteral("QZ7TableList.txt"));
+    const struct {
+        QStringList flags;
+        QStringList lines;
+    } cases[] = {
+        {{}, {"Zone", "Customer", "invoice"}},  // the window's default: SORT Relation
+        {{"--list-order", "relation"}, {"Zone", "Customer", "invoice"}},
+        {{"--list-order", "relation-desc"}, {"invoice", "Customer", "Zone"}},
+        {{"--list-order", "name"}, {"Customer", "invoice", "Zone"}},
+        {{"--list-order", "name-desc"}, {"Zone", "invoice", "Customer"}},
+        {{"--list-order", "check"},
+         {"Customer,Cust,TABLE,8,12,2", "invoice,Invo,TABLE,7,10,2", "Zone,Zone,TABLE,4,8,1",
+          "QZ7VZone,VZon,VIEW,8,8,1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags.join(' ').toStdString());
+        const Outcome outcome = publish(connection, QStringList{"--list", listFile} + c.flags);
+        ASSERT_EQ(outcome.status, cli::kExitOk) << outcome.err.toStdString();
+        const QString written = QString::fromUtf8(test::fileBytes(listFile));
+        ASSERT_TRUE(written.endsWith(QStringLiteral("\r\n"))) << "the list is written as a line";
+        QStringList lines = written.chopped(2).split(QStringLiteral("\r\n"));
+        QStringList expected = c.lines;
+        if (c.flags.contains(
+                "check")) {  // the listing follows the catalogue, which need not be creation order
+            lines.sort();
+            expected.sort();
+        }
+        EXPECT_EQ(lines, expected);
+        EXPECT_TRUE(outcome.out.contains("Wrote " + QDir::toNativeSeparators(listFile) + "."))
+            << outcome.out.toStdString();
+    }
+}
+
+TEST_F(PublishCommand, ExportCommandStoreRegistersTheRunsTables) {
+    createCatalogueStore();
+    const QString commandStore = store::storePath(folder.path(), store::kCommandStore);
+    test::createStore(commandStore, kPassword,
+                      store::schemaStatements(store::StoreKind::CommandStore) +
+                          QStringList{"INSERT INTO QZ7TTable (TTblAlias, TTblName, TTblFlag2) "
+                                      "VALUES ('Gone', 'Gone', 1)"});
+
+    const Outcome outcome =
+        publish(sqliteSource(kZoneCustomerInvoice), {"--export-command-store", commandStore});
+
+    ASSERT_EQ(outcome.status, cli::kExitOk) << outcome.err.toStdString();
+    EXPECT_TRUE(
+        outcome.out.contains("Registered 3 tables in " + QDir::toNativeSeparators(commandStore)))
+        << outcome.out.toStdString();
+    QStringList rows;
+    for (const db::Row& row :
+         db::open(store::StoreConnectionString(commandStore, kPassword))
+             ->rows("SELECT TTblAlias, TTblKeyPrefix, TTblSort, TTblFlag2 FROM QZ7TTable "
+                    "ORDER BY TTblFlag2, TTblSort")) {
+        QStringList values;
+        for (const QVariant& value : row) values << value.toString();
+        rows << values.join(u'|');
+    }
+    EXPECT_EQ(rows,
+              (QStringList{"Gone||0|0", "Zone|ZONE|1|1", "Customer|CUST|2|1", "invoice|INVO|3|1"}));
+}
+
+// An Access file published directly: every table is created before the tables that refer to it,
+// and each relationship of the file is written as a foreign key.
+TEST_F(PublishCommand, AnAccessFileComesOutWithItsRelationshipsInCreationOrder) {
+    createCatalogueStore();
+    QZ7_ACCESS_FIXTURE(source, folder, "nwind.mdb");
+    const Outcome outcome = publish(test::jetConnectionText(source), {"--table"});
+    ASSERT_EQ(outcome.status, cli::kExitOk) << outcome.err.toStdString();
+    const QString script = written();
+    QMap<QString, qsizetype> created;
+    QRegularExpression create(QStringLiteral("^CREATE TABLE (.+) \\(\r$"), QRegularExpression::MultilineOption);
+    for (auto match = create.globalMatch(script); match.hasNext();) {
+        const auto m = match.next();
+        created.insert(m.captured(1), m.capturedStart());
+    }
+    EXPECT_EQ(created.size(), 9);
+    const QStringList relationships = {"CategoriesProducts", "CustomersOrders",     "EmployeesOrders",
+                                       "OrdersOrder Details", "ProductsOrder Details", "ShippersOrders",
+                                       "SuppliersProducts"};
+    QRegularExpression foreign(QStringLiteral("ALTER TABLE (.+) ADD \\r\\nCONSTRAINT (.+) FOREIGN KEY \\r\\n"
+                                              "\\(\\r\\n[^\\r]+\\r\\n\\) REFERENCES (.+) \\(\\r\\n"));
+    QStringList written;
+    for (auto match = foreign.globalMatch(script); match.hasNext();) {
+        const auto m = match.next();
+        const QString table = m.captured(1).remove(u'[').remove(u']');
+        const QString referenced = m.captured(3).remove(u'[').remove(u']');
+        written << m.captured(2).remove(u'[').remove(u']');
+        ASSERT_TRUE(created.contains(m.captured(1)) && created.contains(m.captured(3))) << m.captured(0).toStdString();
+        EXPECT_LT(created[m.captured(3)], created[m.captured(1)])
+            << referenced.toStdString() << " must be created before " << table.toStdString();
+    }
+    written.sort();
+    EXPECT_EQ(written, relationships);
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE VIEW ")));
 }
 
 TEST_F(PublishCommand, CyclesAreReportedAsAnIncompleteOrder) {

@@ -1,21 +1,23 @@
 #include "PublishCommand.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 
 #include "Qz7Command.h"
+#include "catalogue/SchemaCatalogue.h"
 #include "db/Error.h"
+#include "db/Open.h"
+#include "publisher/CheckTable.h"
 #include "publisher/DependencyOrder.h"
+#include "publisher/ListFile.h"
 #include "publisher/PublishRun.h"
 #include "publisher/PublishScriptFile.h"
+#include "publisher/TableRegisterExport.h"
+#include "runtime/TextFileWriter.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -33,6 +35,10 @@ struct PublishArgs {
     QString sourceStore;  // --store: a store of the store folder, opened with the store password
     QString out;
     QString storeFolder;
+    QString list;         // --list: the list file
+    QString listOrder;    // --list-order: which list; the window's default when not given
+    QString exportStore;  // --export-command-store: the command store that registers the tables
+    publisher::TableListChoice listChoice = publisher::TableListChoice::SortRelation;
     PublishOptions options;  // starts as the publisher window starts
     QString batchSeparator = options.batchSeparator;
     QString kind = options.kind;
@@ -71,6 +77,9 @@ const ValueSpec kValues[] = {
     {"--store-folder", &PublishArgs::storeFolder},
     {"--batch-separator", &PublishArgs::batchSeparator},
     {"--kind", &PublishArgs::kind},
+    {"--list", &PublishArgs::list},
+    {"--list-order", &PublishArgs::listOrder},
+    {"--export-command-store", &PublishArgs::exportStore},
 };
 
 bool applySwitch(const QString& arg, PublishOptions& options) {
@@ -90,6 +99,21 @@ const ValueSpec* valueOption(const QString& arg) {
     return nullptr;
 }
 
+QString absolutePath(const QString& path) {
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+QString requireListArgs(PublishArgs& parsed) {
+    if (parsed.listOrder.isEmpty()) return {};
+    if (parsed.list.isEmpty()) return QStringLiteral("--list-order needs --list FILE");
+    const auto choice = publisher::tableListChoiceNamed(parsed.listOrder);
+    if (!choice)
+        return QStringLiteral("unknown --list-order %1; one of %2")
+            .arg(parsed.listOrder, publisher::tableListChoiceNames().join(QStringLiteral(", ")));
+    parsed.listChoice = *choice;
+    return {};
+}
+
 QString requireArgs(PublishArgs& parsed) {
     if (parsed.connection.isEmpty() == parsed.sourceStore.isEmpty())
         return QStringLiteral("give either --connection TEXT or --store FILE");
@@ -99,7 +123,12 @@ QString requireArgs(PublishArgs& parsed) {
         return QStringLiteral("unknown --kind %1; one of %2")
             .arg(parsed.kind, publisher::databaseKinds().join(QStringLiteral(", ")));
     parsed.options.batchSeparator = parsed.batchSeparator;
-    parsed.out = QFileInfo(parsed.out).absoluteFilePath();  // messages name it in full
+    const QString listComplaint = requireListArgs(parsed);
+    if (!listComplaint.isEmpty()) return listComplaint;
+    // Messages name the files in full.
+    for (QString PublishArgs::*file :
+         {&PublishArgs::out, &PublishArgs::list, &PublishArgs::exportStore})
+        parsed.*file = absolutePath(parsed.*file);
     parsed.storeFolder = parsed.storeFolder.isEmpty()
                              ? store::programFolder()
                              : QFileInfo(parsed.storeFolder).absoluteFilePath();
@@ -162,31 +191,38 @@ private:
     QString last_;
 };
 
-// Writes and flushes the bytes to the disk; returns an empty text or why it failed.
-QString writeDurably(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) return file.errorString();
-    if (::fsync(file.handle()) != 0) return QString::fromLocal8Bit(std::strerror(errno));
-    return {};
-}
-
-// Writes the bytes to path.tmp and renames it over path, so the file is either the old one or
-// the whole new one. Returns an empty text or why it failed.
-QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    const QString temporary = path + QStringLiteral(".tmp");
-    QString failure = writeDurably(temporary, bytes);
-    if (failure.isEmpty() && std::rename(QFile::encodeName(temporary).constData(),
-                                         QFile::encodeName(path).constData()) != 0)
-        failure = QString::fromLocal8Bit(std::strerror(errno));
-    if (!failure.isEmpty()) QFile::remove(temporary);
-    return failure;
-}
-
 void reportCycles(const publisher::PublishResult& result, QTextStream& err) {
     if (result.cycles.isEmpty()) return;
     err << kProgram << ": " << publisher::cycleText(result.cycles) << '\n'
         << kProgram << ": the creation order is incomplete\n";
+}
+
+// Runs one file write; a file that cannot be written is reported with its path and the reason.
+bool writeFile(QTextStream& err, const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const runtime::TextFileError& error) {
+        err << kProgram << ": cannot write " << error.path() << ": " << error.reason() << '\n';
+        return false;
+    }
+}
+
+// The check listing of the source as Check Table lists it with Wrong Only off.
+QString checkListing(const QString& connection) {
+    const std::unique_ptr<catalogue::SchemaCatalogue> source =
+        catalogue::openCatalogue(db::open(connection));
+    return publisher::CheckTable(*source, false).listing;
+}
+
+bool writeList(const PublishArgs& args, const QString& connection,
+               const publisher::PublishResult& result, const runtime::TextFileWriter& writer,
+               QTextStream& err) {
+    const bool check = args.listChoice == publisher::TableListChoice::CheckTool;
+    const publisher::TableListTexts lists =
+        publisher::tableListTexts(result, check ? checkListing(connection) : QString());
+    return writeFile(err,
+                     [&] { publisher::writeTableList(writer, args.list, lists, args.listChoice); });
 }
 
 int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
@@ -201,14 +237,18 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
         publisher::runPublish(connection, args.options, args.storeFolder, progress);
     const QString text = publisher::scriptFileText(result, publisher::scriptSections(args.options),
                                                    args.options.kind);
-    const QString failure = writeAtomically(args.out, text.toUtf8());
-    if (!failure.isEmpty()) {
-        err << kProgram << ": cannot write " << QDir::toNativeSeparators(args.out) << ": "
-            << failure << '\n';
+    const runtime::TextFileWriter writer = runtime::TextFileWriter::configured(args.storeFolder);
+    if (!writeFile(err, [&] { writer.write(args.out, text); })) return kExitFailed;
+    if (!args.list.isEmpty() && !writeList(args, connection, result, writer, err))
         return kExitFailed;
-    }
+    if (!args.exportStore.isEmpty())
+        publisher::exportTableRegister(args.exportStore, result.tableNames, result.keyPrefixes);
     out << publisher::publishTotalText(result, args.options.table) << '\n';
-    out << "Wrote " << QDir::toNativeSeparators(args.out) << ".\n";
+    for (const QString& file : {args.out, args.list})
+        if (!file.isEmpty()) out << "Wrote " << QDir::toNativeSeparators(file) << ".\n";
+    if (!args.exportStore.isEmpty())
+        out << "Registered " << result.tableNames.size() << " tables in "
+            << QDir::toNativeSeparators(args.exportStore) << ".\n";
     reportCycles(result, err);
     return kExitOk;
 }
@@ -217,11 +257,15 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
 
 QStringList publishUsage() {
     return {
-        QStringLiteral("qz7 publish (--connection TEXT | --store FILE) --out FILE [--store-folder DIR]"),
+        QStringLiteral(
+            "qz7 publish (--connection TEXT | --store FILE) --out FILE [--store-folder DIR]"),
         QStringLiteral("            [--table|--no-table] [--pk|--no-pk] [--pk-fix|--no-pk-fix]"),
         QStringLiteral("            [--fk|--no-fk] [--fk-fix|--no-fk-fix] [--index|--no-index]"),
         QStringLiteral("            [--view|--no-view] [--datatype|--no-datatype]"),
-        QStringLiteral("            [--batch-separator TEXT] [--kind KIND]")};
+        QStringLiteral("            [--batch-separator TEXT] [--kind KIND]"),
+        QStringLiteral(
+            "            [--list FILE [--list-order name|name-desc|relation|relation-desc|check]]"),
+        QStringLiteral("            [--export-command-store FILE]")};
 }
 
 int runPublishCommand(const QStringList& args, QTextStream&, QTextStream& out, QTextStream& err) {

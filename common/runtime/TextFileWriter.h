@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "db/Error.h"
+
+namespace qz7::runtime {
+
+// Error numbers of file writing, those the ERP's own runtime reports for the same failures.
+namespace fileerr {
+constexpr int kBadArgument = 5;  // "Invalid procedure call or argument": encoding problems
+constexpr int kBadFileName = 52;
+constexpr int kDiskFull = 61;
+constexpr int kPermissionDenied = 70;
+constexpr int kAccessError = 75;  // "Path/File access error": any other failure
+constexpr int kPathNotFound = 76;
+}  // namespace fileerr
+
+// A text file that could not be written. It is a db::Error so that the windows' handler
+// boundary reports it with its number and text like every other failure of an action; the
+// command line uses path() and reason() for its own form.
+class TextFileError : public db::Error {
+public:
+    TextFileError(int number, const QString& path, const QString& reason);
+
+    const QString& path() const { return path_; }      // absolute, native separators
+    const QString& reason() const { return reason_; }  // why, without the path
+
+private:
+    QString path_;
+    QString reason_;
+};
+
+// Writes texts into files in one encoding. A file is either left as it was or replaced by the
+// whole new text: the bytes go to a temporary file beside it, are flushed to the disk and the
+// temporary file is renamed over it.
+class TextFileWriter {
+public:
+    // encoding: a code page name as ICU and Qt know it ("UTF-8", "UTF-16", "ISO-8859-1",
+    // "windows-874", "TIS-620", ...); empty or "System" for the system's encoding.
+    explicit TextFileWriter(QString encoding = {});
+
+    // The writer of the encoding that [Files] Encoding= of qz7.ini in programFolder names.
+    static TextFileWriter configured(const QString& programFolder);
+
+    const QString& encoding() const { return encoding_; }
+
+    // Replaces the file at path with the text. Throws TextFileError when the encoding is unknown,
+    // the text holds a character the encoding has no code for, or the file cannot be written;
+    // the file is then untouched and no temporary file is left.
+    void write(const QString& path, const QString& text) const;
+
+    // Writes the text as a line: followed by CRLF.
+    void writeLine(const QString& path, const QString& text) const;
+
+private:
+    // The bytes of the text in the writer's encoding; throws as write() does, naming path.
+    QByteArray encode(const QString& text, const QString& path) const;
+
+    QString encoding_;
+};
+
+// The encoding named by [Files] Encoding= in qz7.ini of programFolder; empty when not set.
+QString configuredTextEncoding(const QString& programFolder);
+
+}  // namespace qz7::runtime

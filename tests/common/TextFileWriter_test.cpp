@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringDecoder>
+#include <functional>
+
+#include "TestSupport.h"
+#include "runtime/TextFileWriter.h"
+#include "store/StorePassword.h"
+
+using namespace qz7;
+using runtime::TextFileError;
+using runtime::TextFileWriter;
+using test::TempFolder;
+
+namespace {
+
+const QString kThai = QString::fromUtf8("สวัสดี");
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void setEncoding(const QString& programFolder, const QString& encoding) {
+    QSettings settings(store::settingsFilePath(programFolder), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Files/Encoding"), encoding);
+}
+
+// Files in the folder other than the expected ones: a temporary file left behind shows here.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The writer's error for the call, or a test failure when it throws none.
+TextFileError failureOf(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const TextFileError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no error";
+    return TextFileError(0, QString(), QString());
+}
+
+TEST(TextFileWriter, SettingChoosesTheEncodingOfTheBytes) {
+    const struct {
+        const char* setting;  // [Files] Encoding=; null: no qz7.ini
+        QString text;
+        QByteArray bytes;
+        const char* readBackAs;  // the decoder that gives the text back from the bytes
+    } cases[] = {
+        {nullptr, kThai + QStringLiteral("\r\n"), kThai.toUtf8() + "\r\n", "UTF-8"},
+        {"", QString::fromUtf8("ก€"), QByteArray("\xE0\xB8\x81\xE2\x82\xAC"), "UTF-8"},
+        {"System", QString::fromUtf8("ก"), QByteArray("\xE0\xB8\x81"), "UTF-8"},
+        {"windows-874", kThai + QString::fromUtf8("€\r\n"),
+         QByteArray("\xCA\xC7\xD1\xCA\xB4\xD5\x80\r\n"), "windows-874"},
+        {"TIS-620", QString::fromUtf8("กข"), QByteArray("\xA1\xA2"), "TIS-620"},
+        {"ISO-8859-1", QString::fromUtf8("é"), QByteArray("\xE9"), "ISO-8859-1"},
+        {"UTF-16LE", QStringLiteral("A"), QByteArray("A\0", 2), "UTF-16LE"},
+        {"UTF-16", QStringLiteral("A"),
+         QByteArray("\xFF\xFE"
+                    "A\0",
+                    4),
+         "UTF-16"},  // a byte-order mark first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "no setting");
+        TempFolder programFolder;
+        if (c.setting) setEncoding(programFolder.path(), QString::fromLatin1(c.setting));
+        const QString path = programFolder.file(QStringLiteral("out.txt"));
+
+        TextFileWriter::configured(programFolder.path()).write(path, c.text);
+
+        EXPECT_EQ(test::fileBytes(path), c.bytes);
+        QStringDecoder decoder(c.readBackAs);
+        EXPECT_EQ(QString(decoder.decode(c.bytes)), c.text) << "the bytes read back as the text";
+    }
+}
+
+TEST(TextFileWriter, ReplacesTheFileAndWritesLinesWithCrLf) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("list.txt"));
+    writeBytes(path, "a much longer old content than the new one");
+
+    TextFileWriter().writeLine(path, QStringLiteral("Country\r\nCustomer"));
+
+    EXPECT_EQ(test::fileBytes(path), QByteArray("Country\r\nCustomer\r\n"));
+    EXPECT_EQ(filesIn(folder.path()), QStringList{"list.txt"});
+    TextFileWriter().writeLine(path, QString());
+    EXPECT_EQ(test::fileBytes(path), QByteArray("\r\n"));
+}
+
+TEST(TextFileWriter, FailuresNameTheFileAndLeaveTheOldOneAlone) {
+    TempFolder folder;
+    const QString old = folder.file(QStringLiteral("old.sql"));
+    writeBytes(old, "old script");
+    const QString plainFile = folder.file(QStringLiteral("plain.txt"));
+    writeBytes(plainFile, "not a folder");
+    const QString aFolder = folder.file(QStringLiteral("a folder"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("a folder")));
+
+    const struct {
+        const char* what;
+        QString encoding;
+        QString path;
+        QString text;
+        int number;
+        QStringList named;  // besides the path
+    } cases[] = {
+        {"a character without a code in windows-874",
+         "windows-874",
+         old,
+         QString::fromUtf8("ก中"),
+         runtime::fileerr::kBadArgument,
+         {QString::fromUtf8("中"), "U+4E2D", "windows-874"}},
+        {"a character outside the Basic Multilingual Plane",
+         "ISO-8859-1",
+         old,
+         QString::fromUtf8("a😀"),
+         runtime::fileerr::kBadArgument,
+         {QString::fromUtf8("😀"), "U+1F600"}},
+        {"an unknown encoding",
+         "x-no-such-encoding",
+         old,
+         "text",
+         runtime::fileerr::kBadArgument,
+         {"\"x-no-such-encoding\"", "[Files] Encoding="}},
+        {"a missing folder",
+         {},
+         folder.file("missing/out.sql"),
+         "text",
+         runtime::fileerr::kPathNotFound,
+         {"the folder does not exist"}},
+        {"a file in place of the folder",
+         {},
+         plainFile + "/out.sql",
+         "text",
+         runtime::fileerr::kPathNotFound,
+         {}},
+        {"a folder in place of the file", {}, aFolder, "text", runtime::fileerr::kAccessError, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextFileError error =
+            failureOf([&] { TextFileWriter(c.encoding).write(c.path, c.text); });
+        EXPECT_EQ(error.number(), c.number);
+        EXPECT_EQ(error.path(), QDir::toNativeSeparators(c.path));
+        EXPECT_TRUE(
+            error.text().startsWith("Cannot write \"" + QDir::toNativeSeparators(c.path) + "\": "))
+            << error.text().toStdString();
+        for (const QString& part : c.named)
+            EXPECT_TRUE(error.reason().contains(part)) << error.reason().toStdString();
+        EXPECT_EQ(test::fileBytes(old), QByteArray("old script"));
+        EXPECT_EQ(filesIn(folder.path()), (QStringList{"old.sql", "plain.txt"}))
+            << "no temporary file is left";
+        EXPECT_TRUE(QFileInfo(aFolder).isDir());
+    }
+}
+
+}  // namespace
