@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "AccessFixtures.h"
 #include "Qz7Command.h"
 #include "TestSupport.h"
 #include "db/Open.h"
@@ -301,8 +300,6 @@ TEST_F(PublishCommand, ExportCommandStoreRegistersTheRunsTables) {
               (QStringList{"Gone||0|0", "Zone|ZONE|1|1", "Customer|CUST|2|1", "invoice|INVO|3|1"}));
 }
 
-// An Access file published directly: every table is created before the tables that refer to it,
-// and each relationship of the file is written as a foreign key.
 TEST_F(PublishCommand, AnAccessFileComesOutWithItsRelationshipsInCreationOrder) {
     createCatalogueStore();
     QZ7_ACCESS_FIXTURE(source, folder, "nwind.mdb");
