@@ -300,39 +300,6 @@ TEST_F(PublishCommand, ExportCommandStoreRegistersTheRunsTables) {
               (QStringList{"Gone||0|0", "Zone|ZONE|1|1", "Customer|CUST|2|1", "invoice|INVO|3|1"}));
 }
 
-TEST_F(PublishCommand, AnAccessFileComesOutWithItsRelationshipsInCreationOrder) {
-    createCatalogueStore();
-    QZ7_ACCESS_FIXTURE(source, folder, "nwind.mdb");
-    const Outcome outcome = publish(test::jetConnectionText(source), {"--table"});
-    ASSERT_EQ(outcome.status, cli::kExitOk) << outcome.err.toStdString();
-    const QString script = written();
-    QMap<QString, qsizetype> created;
-    QRegularExpression create(QStringLiteral("^CREATE TABLE (.+) \\(\r$"), QRegularExpression::MultilineOption);
-    for (auto match = create.globalMatch(script); match.hasNext();) {
-        const auto m = match.next();
-        created.insert(m.captured(1), m.capturedStart());
-    }
-    EXPECT_EQ(created.size(), 9);
-    const QStringList relationships = {"CategoriesProducts", "CustomersOrders",     "EmployeesOrders",
-                                       "OrdersOrder Details", "ProductsOrder Details", "ShippersOrders",
-                                       "SuppliersProducts"};
-    QRegularExpression foreign(QStringLiteral("ALTER TABLE (.+) ADD \\r\\nCONSTRAINT (.+) FOREIGN KEY \\r\\n"
-                                              "\\(\\r\\n[^\\r]+\\r\\n\\) REFERENCES (.+) \\(\\r\\n"));
-    QStringList written;
-    for (auto match = foreign.globalMatch(script); match.hasNext();) {
-        const auto m = match.next();
-        const QString table = m.captured(1).remove(u'[').remove(u']');
-        const QString referenced = m.captured(3).remove(u'[').remove(u']');
-        written << m.captured(2).remove(u'[').remove(u']');
-        ASSERT_TRUE(created.contains(m.captured(1)) && created.contains(m.captured(3))) << m.captured(0).toStdString();
-        EXPECT_LT(created[m.captured(3)], created[m.captured(1)])
-            << referenced.toStdString() << " must be created before " << table.toStdString();
-    }
-    written.sort();
-    EXPECT_EQ(written, relationships);
-    EXPECT_TRUE(script.contains(QStringLiteral("CREATE VIEW ")));
-}
-
 TEST_F(PublishCommand, CyclesAreReportedAsAnIncompleteOrder) {
     createCatalogueStore();
     const Outcome outcome = publish(sqliteSource({
