@@ -33,9 +33,9 @@ QString viewNameOf(QString candidate) {
     candidate.remove(u'\r');
     candidate.remove(u'\n');
     candidate.remove(u',');
-    // A bracketed name ([QZ7VOrder]) would otherwise keep its closing bracket and never match
-    // the view it names.
-    candidate.remove(u']');
+    // A delimited name ([QZ7VOrder], "QZ7VOrder" - by now 'QZ7VOrder' - or `QZ7VOrder`) would
+    // otherwise keep its closing delimiter and never match the view it names.
+    for (const QChar delimiter : {u']', u'\'', u'`'}) candidate.remove(delimiter);
     return candidate.trimmed();
 }
 
