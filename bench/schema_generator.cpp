@@ -101,6 +101,10 @@ std::vector<std::vector<ForeignKey>> foreignKeys(const SchemaShape& shape, std::
 }  // namespace
 
 void createLargeSource(const QString& path, const SchemaShape& shape) {
+    writeSqlite(path, largeSourceStatements(shape));
+}
+
+QStringList largeSourceStatements(const SchemaShape& shape) {
     std::mt19937 random(20240607);
     const std::vector<std::vector<ForeignKey>> keys = foreignKeys(shape, random);
     QStringList statements;
@@ -110,7 +114,7 @@ void createLargeSource(const QString& path, const SchemaShape& shape) {
     std::iota(views.begin(), views.end(), 0);
     std::shuffle(views.begin(), views.end(), random);
     for (int view : views) statements << createView(view);
-    writeSqlite(path, statements);
+    return statements;
 }
 
 void createReverseChain(const QString& path, int tables) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace qz7::bench {
 
@@ -17,6 +18,9 @@ struct SchemaShape {
 // in a shuffled order, so the catalogue order is far from the creation order. Fixed seed: the
 // same shape gives the same file.
 void createLargeSource(const QString& path, const SchemaShape& shape);
+
+// The statements createLargeSource runs, in their order (date columns are DATETIME).
+QStringList largeSourceStatements(const SchemaShape& shape);
 
 // Creates a SQLite file with a single chain of foreign keys: table 1 refers to table 2, table 2
 // to table 3 and so on, created in that order, so every table comes before the one it needs.

@@ -1,4 +1,6 @@
+#include "JetCatalogue.h"
 #include "SchemaCatalogue.h"
+#include "ServerReaders.h"
 #include "SqliteCatalogue.h"
 
 namespace qz7::catalogue {
@@ -33,9 +35,12 @@ std::unique_ptr<SchemaCatalogue> openCatalogue(db::ConnectionPtr connection) {
         case db::Backend::Store:
         case db::Backend::Sqlite:
             return std::make_unique<SqliteCatalogue>(std::move(connection));
+        case db::Backend::Jet:
+            return std::make_unique<JetCatalogue>(std::move(connection));
         default:
             break;
     }
+    if (std::unique_ptr<SchemaCatalogue> server = openServerCatalogue(connection)) return server;
     throw db::Error(db::errc::kNotSupported,
                     QStringLiteral("No catalogue reader exists yet for %1 sources (%2).")
                         .arg(backendName(connection->backend()), connection->dataSource()),

@@ -7,6 +7,8 @@
 #include <map>
 #include <sys/stat.h>
 
+#include "ServerProviders.h"
+#include "jet/JetConnection.h"
 #include "qtsql/QtSqlConnection.h"
 #include "sqlcipher/SqlCipherConnection.h"
 
@@ -53,12 +55,7 @@ Owned openFileProvider(const ConnectionText& text) {
     switch (sniffFile(path)) {
         case FileKind::Missing: throw missingFile(path);
         case FileKind::Sqlite: return openSqliteFile(path, false);
-        case FileKind::Jet:
-            throw Error(errc::kNotSupported,
-                        QStringLiteral("\"%1\" is an Access/Jet file; this build cannot read it. Convert it with "
-                                       "\"qz7 store import\".")
-                            .arg(QDir::toNativeSeparators(path)),
-                        QDir::toNativeSeparators(path));
+        case FileKind::Jet: return std::make_unique<JetConnection>(path, text.value(kPasswordKey));
         case FileKind::Other: break;
     }
     return std::make_unique<SqlCipherConnection>(path, text.value(kPasswordKey));
@@ -76,14 +73,20 @@ struct ProviderEntry {
     Factory factory;
 };
 
+// The file providers, then the database-server providers of ServerProviders.cpp.
+std::vector<ProviderEntry> withServerProviders(std::vector<ProviderEntry> entries) {
+    for (const ServerProvider& server : serverProviders()) entries.push_back({server.name, server.open});
+    return entries;
+}
+
 const std::vector<ProviderEntry>& providers() {
-    static const std::vector<ProviderEntry> table{
+    static const std::vector<ProviderEntry> table = withServerProviders({
         {"Microsoft.Jet.OLEDB.4.0", openFileProvider},
         {"Microsoft.Jet.OLEDB.3.51", openFileProvider},
         {"Microsoft.ACE.OLEDB.12.0", openFileProvider},
         {"Microsoft.ACE.OLEDB.16.0", openFileProvider},
         {"SQLite", openSqliteProvider},
-    };
+    });
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "catalogue/ServerReaders.h"
 #include "db/Open.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
@@ -65,7 +66,11 @@ void requirePlainName(const QString& name) {
 }
 
 std::optional<QStringList> tableColumnNames(db::Connection& connection, const QString& table) {
-    return isSqliteFamily(connection) ? sqliteColumnNames(connection, table) : probedColumnNames(connection, table);
+    if (isSqliteFamily(connection)) return sqliteColumnNames(connection, table);
+    // Servers answer from their catalogue: a failing probe would abort PostgreSQL's transaction.
+    if (catalogue::serverKind(connection) != catalogue::ServerKind::None)
+        return catalogue::serverColumnNames(connection, table);
+    return probedColumnNames(connection, table);
 }
 
 QString DataHelper::BuildConnectionString(const QString& kind, const QString& folder, const QString& fileName,

@@ -58,8 +58,9 @@ public:
 
 // The column names of a table or view in their order, or nothing when the database has no table
 // of that name (matched as the database matches names). SQLite files and stores answer from
-// their own schema; other databases from the columns of an empty select, where a failing select
-// counts as a missing table.
+// their own schema; database servers from their catalogue, by exact name, else without regard to
+// case; other ODBC sources from the columns of an empty select, where a failing select counts as
+// a missing table.
 std::optional<QStringList> tableColumnNames(db::Connection& connection, const QString& table);
 
 // Throws db::Error unless name is a plain table or column name: letters, digits and '_', not

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "AccessFixtures.h"
 #include "Qz7Command.h"
 #include "TestSupport.h"
 #include "db/Open.h"
@@ -298,6 +299,44 @@ TEST_F(PublishCommand, ExportCommandStoreRegistersTheRunsTables) {
     }
     EXPECT_EQ(rows,
               (QStringList{"Gone||0|0", "Zone|ZONE|1|1", "Customer|CUST|2|1", "invoice|INVO|3|1"}));
+}
+
+// An Access file published directly: every table is created before the tables that refer to it,
+// and each relationship of the file is written as a foreign key.
+TEST_F(PublishCommand, AnAccessFileComesOutWithItsRelationshipsInCreationOrder) {
+    createCatalogueStore();
+    QZ7_ACCESS_FIXTURE(source, folder, "nwind.mdb");
+    const Outcome outcome = publish(test::jetConnectionText(source), {"--table"});
+    ASSERT_EQ(outcome.status, cli::kExitOk) << outcome.err.toStdString();
+    const QString script = written();
+    QMap<QString, qsizetype> created;
+    QRegularExpression create(QStringLiteral("^CREATE TABLE (.+) \\(\r$"),
+                              QRegularExpression::MultilineOption);
+    for (auto match = create.globalMatch(script); match.hasNext();) {
+        const auto m = match.next();
+        created.insert(m.captured(1), m.capturedStart());
+    }
+    EXPECT_EQ(created.size(), 9);
+    const QStringList relationships = {
+        "CategoriesProducts",    "CustomersOrders", "EmployeesOrders",  "OrdersOrder Details",
+        "ProductsOrder Details", "ShippersOrders",  "SuppliersProducts"};
+    QRegularExpression foreign(
+        QStringLiteral("ALTER TABLE (.+) ADD \\r\\nCONSTRAINT (.+) FOREIGN KEY \\r\\n"
+                       "\\(\\r\\n[^\\r]+\\r\\n\\) REFERENCES (.+) \\(\\r\\n"));
+    QStringList foreignKeys;
+    for (auto match = foreign.globalMatch(script); match.hasNext();) {
+        const auto m = match.next();
+        const QString table = m.captured(1);
+        const QString referenced = m.captured(3);
+        foreignKeys << m.captured(2).remove(u'[').remove(u']');
+        ASSERT_TRUE(created.contains(table) && created.contains(referenced))
+            << m.captured(0).toStdString();
+        EXPECT_LT(created[referenced], created[table])
+            << referenced.toStdString() << " must be created before " << table.toStdString();
+    }
+    foreignKeys.sort();
+    EXPECT_EQ(foreignKeys, relationships);
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE VIEW ")));
 }
 
 TEST_F(PublishCommand, CyclesAreReportedAsAnIncompleteOrder) {

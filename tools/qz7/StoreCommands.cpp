@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "ImportCommand.h"
 #include "Qz7Command.h"
 #include "store/StoreAdmin.h"
 #include "store/StorePassword.h"
@@ -213,10 +214,13 @@ const std::vector<Subcommand>& subcommands() {
 QStringList storeUsage() {
     return {QStringLiteral("qz7 store init DIR [--sample] [--keep-existing]"),
             QStringLiteral("qz7 store check DIR"),
-            QStringLiteral("qz7 store rekey DIR --new-password [PASSWORD]")};
+            QStringLiteral("qz7 store rekey DIR --new-password [PASSWORD]"),
+            importUsage()};
 }
 
 int runStoreCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err) {
+    if (!args.isEmpty() && args.first() == QLatin1String("import"))
+        return runImportCommand(args.mid(1), in, out, err);  // takes a file and a store, not a folder
     for (const Subcommand& subcommand : subcommands()) {
         if (args.isEmpty() || args.first() != QLatin1String(subcommand.name)) continue;
         StoreArgs parsed;

@@ -132,6 +132,12 @@ QSqlQuery QtSqlConnection::run(const QString& sql, const Params& params) {
     QSqlDatabase db = database();
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    // PostgreSQL prepares only queries and row changes; a statement without values (DDL, SET)
+    // runs directly.
+    if (params.isEmpty()) {
+        if (!query.exec(sql)) throw Error(errorNumber(query.lastError()), errorText(query.lastError()), source());
+        return query;
+    }
     if (!query.prepare(sql)) throw Error(errorNumber(query.lastError()), errorText(query.lastError()), source());
     for (const QVariant& value : params.positional()) query.addBindValue(value);
     for (auto it = params.named().cbegin(); it != params.named().cend(); ++it)

@@ -1,0 +1,142 @@
+// Reading the catalogue of a 2,000-table PostgreSQL database against pg_dump --schema-only of the
+// same database, side by side in one run. Target: the catalogue load takes at most twice as long.
+// Needs the test server (QZ7_TEST_PG, from scripts/test-servers) and pg_dump on the PATH.
+// Run: build/bench/catalogue_pg_bench
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "catalogue/SchemaCatalogue.h"
+#include "db/ConnectionText.h"
+#include "db/Open.h"
+#include "schema_generator.h"
+
+namespace {
+
+constexpr double kTargetRatio = 2.0;
+constexpr int kRounds = 5;
+
+using qz7::db::ConnectionText;
+
+// The generator writes SQLite's spelling; PostgreSQL calls its date-time type TIMESTAMP.
+QStringList postgresStatements(const qz7::bench::SchemaShape& shape) {
+    QStringList statements = qz7::bench::largeSourceStatements(shape);
+    for (QString& sql : statements)
+        sql.replace(QLatin1String(" DATETIME"), QLatin1String(" TIMESTAMP"));
+    return statements;
+}
+
+// Tables come in shuffled order and PostgreSQL checks a reference when it is made: statements
+// that name an object not made yet are tried again in the next pass.
+void runUntilAllSucceed(qz7::db::Connection& connection, QStringList statements) {
+    while (!statements.isEmpty()) {
+        QStringList later;
+        for (const QString& sql : statements) {
+            try {
+                connection.execute(sql);
+            } catch (const qz7::db::Error&) {
+                later << sql;
+            }
+        }
+        if (later.size() == statements.size())
+            throw qz7::db::Error(0, QStringLiteral("the schema cannot be made: ") + later.first(),
+                                 connection.dataSource());
+        statements = later;
+    }
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timed(const std::function<void()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void pgDump(const ConnectionText& text) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), text.value(QStringLiteral("Password")));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("pg_dump"),
+                  {QStringLiteral("--schema-only"), QStringLiteral("-h"), text.dataSource(),
+                   QStringLiteral("-p"), text.value(QStringLiteral("Port")), QStringLiteral("-U"),
+                   text.value(QStringLiteral("User ID")), QStringLiteral("-d"),
+                   text.value(QStringLiteral("Initial Catalog")), QStringLiteral("-f"),
+                   QStringLiteral("/dev/null")});
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        throw qz7::db::Error(process.exitCode(),
+                             QStringLiteral("pg_dump failed: ") + process.readAllStandardError(),
+                             text.dataSource());
+}
+
+int catalogueLoad(const QString& text) {
+    const auto catalogue = qz7::catalogue::openCatalogue(qz7::db::open(text));
+    return catalogue->entryCount();
+}
+
+int run(const QString& adminText) {
+    const ConnectionText admin = ConnectionText::parse(adminText);
+    const QString database =
+        QStringLiteral("qz7bench_%1").arg(QRandomGenerator::global()->generate() % 100000000u);
+    ConnectionText bench = admin;
+    bench.set(QStringLiteral("Initial Catalog"), database);
+    const qz7::db::ConnectionPtr server = qz7::db::open(adminText);
+    server->execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(database));
+    int status = 1;
+    try {
+        const qz7::bench::SchemaShape shape{2000, 3000, 300};
+        std::printf("Creating %d tables, %d foreign keys, %d views in %s ...\n", shape.tables,
+                    shape.foreignKeys, shape.views, qPrintable(database));
+        runUntilAllSucceed(*qz7::db::openUnpooled(bench.toString()), postgresStatements(shape));
+
+        std::vector<double> dump, load;
+        int entries = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            dump.push_back(timed([&] { pgDump(bench); }));
+            load.push_back(timed([&] { entries = catalogueLoad(bench.toString()); }));
+        }
+        const double dumpSeconds = median(dump);
+        const double loadSeconds = median(load);
+        const double ratio = loadSeconds / dumpSeconds;
+        std::printf("pg_dump --schema-only:        %.3f s (median of %d)\n", dumpSeconds, kRounds);
+        std::printf("catalogue load (%d entries): %.3f s (median of %d)\n", entries, loadSeconds,
+                    kRounds);
+        std::printf("ratio %.2f, target (<= %.1f) %s\n", ratio, kTargetRatio,
+                    ratio <= kTargetRatio ? "met" : "MISSED");
+        status = ratio <= kTargetRatio ? 0 : 1;
+    } catch (const qz7::db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+    }
+    server->execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QString adminText = qEnvironmentVariable("QZ7_TEST_PG");
+    if (adminText.isEmpty()) {
+        std::fprintf(
+            stderr,
+            "QZ7_TEST_PG is not set: start the test servers (scripts/test-servers start)\n");
+        return 1;
+    }
+    try {
+        return run(adminText);
+    } catch (const qz7::db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+}

@@ -1,0 +1,208 @@
+#include "JetImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+#include "JetImportSql.h"
+#include "JetViewTranslation.h"
+#include "catalogue/JetCatalogue.h"
+#include "db/Open.h"
+#include "db/jet/JetConnection.h"
+#include "db/sqlcipher/SqlCipherConnection.h"
+
+namespace qz7::store {
+
+namespace {
+
+using catalogue::Column;
+using catalogue::Entry;
+
+const QString kStagedSuffix = QStringLiteral(".qz7new");
+constexpr int kUpdateCascade = 0x100;  // grbit bits of MSysRelationships
+constexpr int kDeleteCascade = 0x1000;
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+db::Error importError(int number, const QString& text, const QString& path) {
+    return db::Error(number, text, native(path));
+}
+
+void requireJetSource(const QString& path) {
+    switch (db::sniffFile(path)) {
+        case db::FileKind::Jet:
+            return;
+        case db::FileKind::Missing:
+            throw importError(db::errc::kFileMissing,
+                              QStringLiteral("The file \"%1\" does not exist.").arg(native(path)),
+                              path);
+        default:
+            throw importError(db::errc::kNotSupported,
+                              QStringLiteral("\"%1\" is not an Access/Jet file.").arg(native(path)),
+                              path);
+    }
+}
+
+void requireFreeDestination(const QString& path, const QString& storePassword) {
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        throw importError(
+            db::errc::kNotSupported,
+            QStringLiteral("\"%1\" exists already; a store is imported only into a new file.")
+                .arg(native(path)),
+            path);
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        throw importError(db::errc::kFileMissing,
+                          QStringLiteral("The folder of \"%1\" does not exist.").arg(native(path)),
+                          path);
+    if (storePassword.isEmpty())
+        throw importError(
+            db::errc::kNotSupported,
+            QStringLiteral(
+                "The store password is empty; a store without a password is not encrypted."),
+            path);
+}
+
+void removeStaged(const QString& staged) {
+    QFile::remove(staged);
+    QFile::remove(staged + QStringLiteral("-journal"));
+}
+
+// What each relationship does on update and delete, by its name.
+QHash<QString, CascadeRules> cascadeRules(db::JetConnection& source) {
+    QHash<QString, CascadeRules> rules;
+    if (source.file().tableName(QStringLiteral("MSysRelationships")).isEmpty()) return rules;
+    auto rows = source.query(QStringLiteral("SELECT * FROM MSysRelationships"));
+    while (rows->next()) {
+        const int grbit = rows->value(QStringLiteral("grbit")).toInt();
+        rules.insert(rows->value(QStringLiteral("szRelationship")).toString(),
+                     {(grbit & kUpdateCascade) != 0, (grbit & kDeleteCascade) != 0});
+    }
+    return rules;
+}
+
+QList<Column> declaredColumns(catalogue::SchemaCatalogue& catalogue, const Entry& table) {
+    QList<Column> declared;
+    for (const catalogue::ColumnRow& row : catalogue.columnRows(table.name))
+        if (const Column* column = table.column(row.columnName)) declared << *column;
+    return declared;
+}
+
+qint64 copyRows(db::Connection& source, db::Connection& store, const Entry& table) {
+    auto rows =
+        source.query(QStringLiteral("SELECT * FROM %1").arg(source.quoteIdentifier(table.name)));
+    QStringList names;
+    QStringList marks;
+    for (const QString& name : rows->columnNames()) {
+        names << sqliteName(name);
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(sqliteName(table.name), names.join(QStringLiteral(", ")),
+                                    marks.join(QStringLiteral(", ")));
+    qint64 count = 0;
+    while (rows->next()) {
+        QVariantList values;
+        for (int i = 0; i < rows->columnCount(); ++i) values << rows->value(i);
+        store.execute(insert, db::Params(values));
+        ++count;
+    }
+    return count;
+}
+
+// Creates the view and proves SQLite can run it; a refused view is dropped again.
+bool tryView(db::Connection& store, const QString& name, const QString& query, QString& reason) {
+    try {
+        store.execute(QStringLiteral("CREATE VIEW %1 AS\n%2").arg(sqliteName(name), query));
+        store.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(sqliteName(name)))->next();
+        return true;
+    } catch (const db::Error& e) {
+        reason = e.text();
+        store.execute(QStringLiteral("DROP VIEW IF EXISTS %1").arg(sqliteName(name)));
+        return false;
+    }
+}
+
+// Views are tried in passes, so a view that reads a later one gets in once that one has.
+void writeViews(catalogue::SchemaCatalogue& catalogue, db::Connection& store,
+                JetImportResult& result) {
+    struct Pending {
+        QString name;
+        QString query;
+        QString reason;
+    };
+    std::vector<Pending> pending;
+    for (const Entry& entry : catalogue.entries())
+        if (entry.type == QLatin1String("VIEW"))
+            pending.push_back(
+                {entry.name, sqliteViewQuery(catalogue.viewText(entry.name)), QString()});
+    for (bool progress = true; progress && !pending.empty();) {
+        progress = false;
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (!tryView(store, it->name, it->query, it->reason)) {
+                ++it;
+                continue;
+            }
+            result.views << it->name;
+            it = pending.erase(it);
+            progress = true;
+        }
+    }
+    for (const Pending& view : pending) result.skippedViews.push_back({view.name, view.reason});
+}
+
+void writeStore(db::JetConnection& source, catalogue::SchemaCatalogue& catalogue,
+                db::Connection& store, JetImportResult& result) {
+    const QHash<QString, CascadeRules> cascades = cascadeRules(source);
+    for (const Entry& entry : catalogue.entries()) {
+        if (entry.type != QLatin1String("TABLE")) continue;
+        try {
+            store.execute(createTableStatement(entry, declaredColumns(catalogue, entry), cascades));
+            result.tables.push_back({entry.name, copyRows(source, store, entry)});
+        } catch (const db::Error& e) {
+            throw db::Error(
+                e.number(),
+                QStringLiteral("The table \"%1\" cannot be imported: %2").arg(entry.name, e.text()),
+                e.source());
+        }
+    }
+    for (const IndexStatement& index : createIndexStatements(catalogue.entries()))
+        store.execute(index.sql);
+    writeViews(catalogue, store, result);
+}
+
+}  // namespace
+
+JetImportResult importJetFile(const QString& sourcePath, const QString& sourcePassword,
+                              const QString& destinationPath, const QString& storePassword) {
+    requireJetSource(sourcePath);
+    requireFreeDestination(destinationPath, storePassword);
+    auto source = std::make_shared<db::JetConnection>(sourcePath, sourcePassword);
+    catalogue::JetCatalogue catalogue(source);
+
+    const QString staged = destinationPath + kStagedSuffix;
+    removeStaged(staged);  // left by a run that stopped half way
+    JetImportResult result;
+    try {
+        {
+            db::SqlCipherConnection store(staged, storePassword,
+                                          db::SqlCipherConnection::Mode::CreateNew);
+            db::Transaction transaction(store);
+            writeStore(*source, catalogue, store, result);
+            transaction.commit();
+        }
+        if (!QFile::rename(staged, destinationPath))
+            throw importError(db::errc::kNotSupported,
+                              QStringLiteral("The new store cannot be moved to \"%1\".")
+                                  .arg(native(destinationPath)),
+                              destinationPath);
+    } catch (...) {
+        removeStaged(staged);
+        throw;
+    }
+    return result;
+}
+
+}  // namespace qz7::store

@@ -1,0 +1,145 @@
+#include "JetViewTranslation.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace qz7::store {
+
+namespace {
+
+// Jet reads two-digit years 30-99 as 1930-1999 and 00-29 as 2000-2029.
+int fullYear(int year, int digits) {
+    if (digits > 2) return year;
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+// #m/d/y# with an optional time, as Jet writes date literals in SQL (US order).
+QString dateLiteral(const QString& inside) {
+    static const QRegularExpression pattern(
+        QStringLiteral(
+            R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(inside);
+    if (!m.hasMatch()) return {};
+    const QDate date(fullYear(m.captured(3).toInt(), m.captured(3).size()), m.captured(1).toInt(),
+                     m.captured(2).toInt());
+    int hour = m.captured(4).toInt();
+    if (m.captured(7).compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0 && hour < 12)
+        hour += 12;
+    if (m.captured(7).compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0 && hour == 12)
+        hour = 0;
+    const QTime time(hour, m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid()) return {};
+    return u'\'' + QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+}
+
+QString singleQuoted(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// Index just after the literal or bracketed name opened at from, or the text's end.
+int closing(const QString& sql, int from, QChar close) {
+    for (int i = from + 1; i < sql.size(); ++i) {
+        if (sql[i] != close) continue;
+        if (close != u']' && i + 1 < sql.size() && sql[i + 1] == close) {
+            ++i;  // a doubled quote stands for one
+            continue;
+        }
+        return i + 1;
+    }
+    return static_cast<int>(sql.size());
+}
+
+QString wordValue(const QString& word) {
+    for (const char* yes : {"Yes", "True"})
+        if (word.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
+    for (const char* no : {"No", "False"})
+        if (word.compare(QLatin1String(no), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
+    return word;
+}
+
+class Rewriter {
+public:
+    explicit Rewriter(const QString& sql) : sql_(sql) {}
+
+    QString run() {
+        while (at_ < sql_.size()) step();
+        return out_;
+    }
+
+private:
+    void step() {
+        const QChar c = sql_[at_];
+        if (c == u'"' || c == u'\'') return literal(c);
+        if (c == u'[') return copyUntil(closing(sql_, at_, u']'));
+        if (c == u'#') return date();
+        if (c.isLetter() || c == u'_') return word();
+        if (c == u'&')
+            out_ += QStringLiteral("||");
+        else if (c != u';')
+            out_ += c;
+        ++at_;
+    }
+
+    void copyUntil(int end) {
+        out_ += sql_.mid(at_, end - at_);
+        at_ = end;
+    }
+
+    void literal(QChar quote) {
+        const int end = closing(sql_, at_, quote);
+        QString inner = sql_.mid(at_ + 1, end - at_ - 2);
+        inner.replace(QString(2, quote), QString(quote));
+        out_ += singleQuoted(inner);
+        at_ = end;
+    }
+
+    void date() {
+        const int end = sql_.indexOf(u'#', at_ + 1);
+        const QString converted =
+            end < 0 ? QString() : dateLiteral(sql_.mid(at_ + 1, end - at_ - 1));
+        if (converted.isEmpty()) {
+            out_ += sql_[at_++];
+            return;
+        }
+        out_ += converted;
+        at_ = end + 1;
+    }
+
+    void word() {
+        int end = at_;
+        while (end < sql_.size() && (sql_[end].isLetterOrNumber() || sql_[end] == u'_')) ++end;
+        const QString text = sql_.mid(at_, end - at_);
+        const bool qualified = at_ > 0 && (sql_[at_ - 1] == u'.' || sql_[at_ - 1] == u'!');
+        if (text.compare(QLatin1String("DISTINCTROW"), Qt::CaseInsensitive) == 0) {
+            while (end < sql_.size() && sql_[end].isSpace()) ++end;  // the blank after it goes too
+        } else {
+            out_ += qualified ? text : wordValue(text);
+        }
+        at_ = end;
+    }
+
+    const QString& sql_;
+    int at_ = 0;
+    QString out_;
+};
+
+// SQLite has no TOP: the row count moves to a LIMIT at the end.
+QString topAsLimit(const QString& sql) {
+    static const QRegularExpression top(
+        QStringLiteral(R"(^(\s*SELECT\s+(?:DISTINCT\s+)?)TOP\s+(\d+)\s+(?!PERCENT\b))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = top.match(sql);
+    if (!m.hasMatch()) return sql;
+    return m.captured(1) + sql.mid(m.capturedEnd()).trimmed() + QStringLiteral("\r\nLIMIT ") +
+           m.captured(2);
+}
+
+}  // namespace
+
+QString sqliteViewQuery(const QString& jetSql) {
+    return topAsLimit(Rewriter(jetSql).run().trimmed());
+}
+
+}  // namespace qz7::store

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "TestServers.h"
+#include "db/ConnectionText.h"
+#include "db/Open.h"
+#include "db/ServerProviders.h"
+
+using namespace qz7;
+using test::Server;
+
+namespace {
+
+db::ConnectionText requiredText(Server server) {
+    return db::ConnectionText::parse(test::requiredServerText(server));
+}
+
+QString withProvider(db::ConnectionText text, const char* provider) {
+    text.set(QStringLiteral("Provider"), QString::fromLatin1(provider));
+    return text.toString();
+}
+
+const char* probeSql(Server server) {
+    return server == Server::Firebird ? "SELECT 1 FROM RDB$DATABASE" : "SELECT 1";
+}
+
+// Every provider name of the Windows world opens its kind of server.
+TEST(ServerProviders, EveryAcceptedNameOpensItsServer) {
+    struct Case {
+        const char* provider;
+        Server server;
+        db::Backend backend;
+    };
+    const Case cases[] = {
+        {"PostgreSQL OLE DB Provider", Server::PostgreSql, db::Backend::PostgreSql},
+        {"PGNP.1", Server::PostgreSql, db::Backend::PostgreSql},
+        {"postgresql", Server::PostgreSql, db::Backend::PostgreSql},
+        {"MySQLProv", Server::MySql, db::Backend::MySql},
+        {"MySQL", Server::MySql, db::Backend::MySql},
+        {"MariaDB", Server::MySql, db::Backend::MySql},
+        {"LCPI.IBProvider.3", Server::Firebird, db::Backend::Firebird},
+        {"LCPI.IBProvider", Server::Firebird, db::Backend::Firebird},
+        {"IBProvider", Server::Firebird, db::Backend::Firebird},
+        {"Firebird", Server::Firebird, db::Backend::Firebird},
+        {"InterBase", Server::Firebird, db::Backend::Firebird},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.provider);
+        const db::ConnectionPtr connection =
+            db::open(withProvider(requiredText(c.server), c.provider));
+        EXPECT_EQ(connection->backend(), c.backend);
+        EXPECT_EQ(connection->scalar(QString::fromLatin1(probeSql(c.server))).toInt(), 1);
+        EXPECT_TRUE(db::supportedProviders().contains(QString::fromLatin1(c.provider),
+                                                      Qt::CaseInsensitive));
+    }
+}
+
+// The keys other providers use for the same parts: Server/Database/UID/PWD, PostgreSQL OLE DB's
+// Location (the database), MySQLProv's Location (the server) with Data Source (the database), and
+// Firebird's host in Data Source with the path in Initial Catalog.
+TEST(ServerProviders, OtherKeySpellingsNameTheSameDatabase) {
+    const db::ConnectionText pg = requiredText(Server::PostgreSql);
+    const db::ConnectionText my = requiredText(Server::MySql);
+    const db::ConnectionText fb = requiredText(Server::Firebird);
+    const auto value = [](const db::ConnectionText& text, const char* key) {
+        return text.value(QString::fromLatin1(key));
+    };
+    const QString fbSource = fb.dataSource();
+    const QString fbHost = fbSource.left(fbSource.indexOf(u':')).section(u'/', 0, 0);
+    const QString fbPort = fbSource.left(fbSource.indexOf(u':')).section(u'/', 1, 1);
+    const QString fbPath = fbSource.mid(fbSource.indexOf(u':') + 1);
+    const QStringList texts{
+        QStringLiteral("Provider=PGNP.1;Server=%1;Port=%2;Database=%3;UID=%4;PWD=%5")
+            .arg(pg.dataSource(), value(pg, "Port"), value(pg, "Initial Catalog"),
+                 value(pg, "User ID"), value(pg, "Password")),
+        QStringLiteral("Provider=PostgreSQL OLE DB Provider;Data "
+                       "Source=%1;Port=%2;Location=%3;User ID=%4;Password=%5")
+            .arg(pg.dataSource(), value(pg, "Port"), value(pg, "Initial Catalog"),
+                 value(pg, "User ID"), value(pg, "Password")),
+        QStringLiteral(
+            "Provider=MySQLProv;Location=%1;Port=%2;Data Source=%3;User Id=%4;Password=%5")
+            .arg(my.dataSource(), value(my, "Port"), value(my, "Initial Catalog"),
+                 value(my, "User ID"), value(my, "Password")),
+        QStringLiteral("Provider=LCPI.IBProvider.3;Data Source=%1;Port=%2;Initial Catalog=%3;User "
+                       "ID=%4;Password=%5")
+            .arg(fbHost, fbPort, fbPath, value(fb, "User ID"), value(fb, "Password")),
+    };
+    const QStringList sources{
+        pg.dataSource() + u':' + value(pg, "Port") + u'/' + value(pg, "Initial Catalog"),
+        pg.dataSource() + u':' + value(pg, "Port") + u'/' + value(pg, "Initial Catalog"),
+        my.dataSource() + u':' + value(my, "Port") + u'/' + value(my, "Initial Catalog"), fbSource};
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(sources[i].toStdString());
+        EXPECT_EQ(db::open(texts[i])->dataSource(), sources[i]);
+    }
+}
+
+// A refused login names the server and the database and never the password.
+TEST(ServerProviders, RefusedLoginsNameHostAndDatabaseButNotThePassword) {
+    const QString wrong = QStringLiteral("Wr0ngSecret");
+    for (const Server server : {Server::PostgreSql, Server::MySql, Server::Firebird}) {
+        SCOPED_TRACE(test::serverName(server));
+        db::ConnectionText text = requiredText(server);
+        text.set(QStringLiteral("Password"), wrong);
+        try {
+            db::open(text.toString());
+            ADD_FAILURE() << "a wrong password was accepted";
+        } catch (const db::Error& e) {
+            const QString message = e.text() + e.source();
+            EXPECT_TRUE(message.contains(text.dataSource().section(u'/', 0, 0)))
+                << message.toStdString();
+            EXPECT_FALSE(message.contains(wrong)) << message.toStdString();
+        }
+    }
+}
+
+// SQL Server and Sybase texts become FreeTDS ODBC strings; MSDASQL passes its attributes through.
+TEST(ServerProviders, OdbcProvidersBuildTheirDriverStrings) {
+    struct Case {
+        const char* text;
+        const char* connectString;
+        const char* dataSource;
+    };
+    const Case cases[] = {
+        {"Provider=SQLOLEDB;Data Source=db1,1433;Initial Catalog=Sales;User ID=sa;Password=\"p;w\"",
+         "Driver=FreeTDS;Server=db1;Port=1433;Database=Sales;UID=sa;PWD={p;w};TDS_Version=7.4;"
+         "ClientCharset=UTF-8",
+         "db1:1433/Sales"},
+        {"Provider=SQLNCLI11;Server=tcp:db1\\SQLEXPRESS;Database=Sales;UID=sa;PWD=x",
+         "Driver=FreeTDS;Server=db1\\SQLEXPRESS;Database=Sales;UID=sa;PWD=x;TDS_Version=7.4;"
+         "ClientCharset=UTF-8",
+         "db1\\SQLEXPRESS/Sales"},
+        {"Provider=MSOLEDBSQL;Data Source=db1;Port=1500;Initial Catalog=Sales;User "
+         "ID=sa;Password=x;TDS_Version=7.2",
+         "Driver=FreeTDS;Server=db1;Port=1500;Database=Sales;UID=sa;PWD=x;TDS_Version=7.2;"
+         "ClientCharset=UTF-8",
+         "db1:1500/Sales"},
+        {"Provider=ASEOLEDB;Data Source=ase1:5001;Catalog=Sales;User ID=sa;Password=x",
+         "Driver=FreeTDS;Server=ase1;Port=5001;Database=Sales;UID=sa;PWD=x;TDS_Version=5.0;"
+         "ClientCharset=UTF-8",
+         "ase1:5001/Sales"},
+        {"Provider=Sybase.ASEOLEDBProvider;Data Source=ase1;Initial Catalog=Sales;User "
+         "ID=sa;Password=x",
+         "Driver=FreeTDS;Server=ase1;Port=5000;Database=Sales;UID=sa;PWD=x;TDS_Version=5.0;"
+         "ClientCharset=UTF-8",
+         "ase1:5000/Sales"},
+        {"Provider=MSDASQL;DSN=Sales;UID=u;PWD=x", "DSN=Sales;UID=u;PWD=x", "DSN Sales"},
+        {"Provider=MSDASQL.1;Data Source=Sales;User ID=u;Password=x;Persist Security Info=False",
+         "UID=u;PWD=x;DSN=Sales", "DSN Sales"},
+        {"Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=h;Database=d;Uid=u;Pwd=x",
+         "Driver={PostgreSQL Unicode};Server=h;Database=d;Uid=u;Pwd=x", "PostgreSQL Unicode h/d"},
+        {"Provider=MSDASQL;Extended Properties=\"DSN=Sales;UID=u;PWD=x\"", "DSN=Sales;UID=u;PWD=x",
+         "DSN Sales"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const db::OdbcTarget target =
+            db::odbcTarget(db::ConnectionText::parse(QString::fromUtf8(c.text)));
+        EXPECT_EQ(target.connectString, QString::fromUtf8(c.connectString));
+        EXPECT_EQ(target.dataSource, QString::fromUtf8(c.dataSource));
+    }
+    EXPECT_THROW(
+        db::odbcTarget(db::ConnectionText::parse(QStringLiteral("Provider=MSDASQL;UID=u"))),
+        db::Error);
+    EXPECT_THROW(db::odbcTarget(db::ConnectionText::parse(
+                     QStringLiteral("Provider=SQLOLEDB;Initial Catalog=x"))),
+                 db::Error);
+}
+
+// Through the real FreeTDS driver: a server that is not there is reported by host and database.
+TEST(ServerProviders, AnUnreachableSqlServerIsNamedWithoutItsPassword) {
+    try {
+        db::open(QStringLiteral(
+            "Provider=SQLOLEDB;Data Source=127.0.0.1,9;Initial Catalog=Sales;User ID=sa;"
+            "Password=TopSecret9"));
+        ADD_FAILURE() << "a server on port 9 answered";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("127.0.0.1:9/Sales")))
+            << e.text().toStdString();
+        EXPECT_FALSE((e.text() + e.source()).contains(QLatin1String("TopSecret9")))
+            << e.text().toStdString();
+    }
+}
+
+}  // namespace
