@@ -4,6 +4,7 @@
 
 #include "AccessFixtures.h"
 #include "Qz7Command.h"
+#include "Qz7Run.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Open.h"
 #include "db/jet/JetHeader.h"
@@ -15,23 +16,10 @@ using test::TempFolder;
 
 namespace {
 
+using test::Outcome;
+using test::runQz7;
+
 const QString kStorePassword = QStringLiteral("import-cmd-pass");
-
-struct Outcome {
-    int status;
-    QString out;
-    QString err;
-};
-
-Outcome runQz7(const QStringList& args) {
-    Outcome outcome{};
-    QString input;
-    QTextStream in(&input);
-    QTextStream out(&outcome.out);
-    QTextStream err(&outcome.err);
-    outcome.status = cli::run(args, in, out, err);
-    return outcome;
-}
 
 class ImportCommand : public ::testing::Test {
 protected:

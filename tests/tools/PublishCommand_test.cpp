@@ -6,6 +6,7 @@
 
 #include "AccessFixtures.h"
 #include "Qz7Command.h"
+#include "Qz7Run.h"
 #include "TestSupport.h"
 #include "db/Open.h"
 #include "store/StoreAdmin.h"
@@ -19,23 +20,10 @@ using test::TempFolder;
 
 namespace {
 
+using test::Outcome;
+using test::runQz7;
+
 const QString kPassword = QStringLiteral("publish-command-pass");
-
-struct Outcome {
-    int status;
-    QString out;
-    QString err;
-};
-
-Outcome runQz7(const QStringList& args) {
-    Outcome outcome{};
-    QString input;
-    QTextStream in(&input);
-    QTextStream out(&outcome.out);
-    QTextStream err(&outcome.err);
-    outcome.status = cli::run(args, in, out, err);
-    return outcome;
-}
 
 // Where each table is created in a script file.
 QMap<QString, qsizetype> createTablePositions(const QString& script) {

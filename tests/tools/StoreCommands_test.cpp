@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "Qz7Command.h"
+#include "Qz7Run.h"
 #include "TestSupport.h"
 #include "db/Open.h"
 #include "store/StoreFiles.h"
@@ -14,22 +15,10 @@ using test::TempFolder;
 
 namespace {
 
+using test::Outcome;
+using test::runQz7;
+
 const QString kDefaultPassword = QStringLiteral("kd73518");
-
-struct Outcome {
-    int status;
-    QString out;
-    QString err;
-};
-
-Outcome runQz7(const QStringList& args, QString input = QString()) {
-    Outcome outcome{};
-    QTextStream in(&input);
-    QTextStream out(&outcome.out);
-    QTextStream err(&outcome.err);
-    outcome.status = cli::run(args, in, out, err);
-    return outcome;
-}
 
 class StoreCommands : public ::testing::Test {
 protected:
