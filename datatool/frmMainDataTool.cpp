@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "frmConventions.h"
-#include "publisher/frmDataPublish.h"
 #include "ui/Prompts.h"
 
 namespace qz7::datatool {
 
 frmMainDataTool::frmMainDataTool(ui::Prompts& prompts, QString programFolder, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), programFolder_(std::move(programFolder)) {
+    : frmMainDataTool(prompts, modalToolWindows(prompts, std::move(programFolder)), parent) {}
+
+frmMainDataTool::frmMainDataTool(ui::Prompts& prompts, OpenToolWindow openTool, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), openTool_(std::move(openTool)) {
     setObjectName(QStringLiteral("frmMainDataTool"));
     setWindowTitle(mainCaption());
     createMenus();
@@ -75,17 +77,6 @@ void frmMainDataTool::createMenus() {
             if (item.action) connect(action, &QAction::triggered, this, item.action);
         }
     }
-}
-
-// The cleaner, the update and the compare windows are opened here once they exist.
-void frmMainDataTool::openCleaner() {}
-void frmMainDataTool::openUpdateSystem() {}
-void frmMainDataTool::openCompare() {}
-
-void frmMainDataTool::openPublisher() {
-    // A fresh window each time; nothing of it survives its closing.
-    frmDataPublish window(prompts_, programFolder_, this);
-    window.exec();
 }
 
 void frmMainDataTool::showAbout() {

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "frmToolWindows.h"
+
 class QAction;
 class QMenu;
 
@@ -20,15 +22,17 @@ class frmMainDataTool : public QMainWindow {
 public:
     // programFolder is handed to the tool windows: the stores lie there.
     frmMainDataTool(ui::Prompts& prompts, QString programFolder, QWidget* parent = nullptr);
+    // openTool opens the tool windows instead of the program's own opener.
+    frmMainDataTool(ui::Prompts& prompts, OpenToolWindow openTool, QWidget* parent = nullptr);
 
 private:
     void createMenus();
 
     // Menu actions.
-    void openCleaner();
-    void openUpdateSystem();
-    void openPublisher();
-    void openCompare();
+    void openCleaner() { openTool_(ToolWindow::Cleaner, this); }
+    void openUpdateSystem() { openTool_(ToolWindow::UpdateSystem, this); }
+    void openPublisher() { openTool_(ToolWindow::Publisher, this); }
+    void openCompare() { openTool_(ToolWindow::Compare, this); }
     void showAbout();
     void exitProgram();
 
@@ -45,7 +49,7 @@ private:
     QAction* mnuExit = nullptr;
 
     ui::Prompts& prompts_;
-    QString programFolder_;
+    OpenToolWindow openTool_;
 };
 
 }  // namespace qz7::datatool

@@ -10,6 +10,7 @@
 
 using qz7::datatool::frmDataPublish;
 using qz7::datatool::frmMainDataTool;
+using qz7::datatool::ToolWindow;
 using qz7::ui::ConnectionBox;
 using qz7::ui::Prompts;
 using qz7::ui::ScriptedPrompts;
@@ -44,6 +45,7 @@ class frmMainDataToolTest : public QObject {
 private slots:
     void captionAndMenus();
     void aboutShowsTheFormatNote();
+    void eachEnabledItemOpensItsWindow();
     void itemsWithoutActionDoNothing();
     void publisherOpensModalAndFreshEachTime();
 
@@ -104,11 +106,39 @@ void frmMainDataToolTest::aboutShowsTheFormatNote() {
     QCOMPARE(prompts.calls()[0].icon, Prompts::Icon::None);
 }
 
+void frmMainDataToolTest::eachEnabledItemOpensItsWindow() {
+    ScriptedPrompts prompts;
+    QList<std::pair<ToolWindow, QWidget*>> opened;
+    frmMainDataTool window(prompts, [&](ToolWindow tool, QWidget* parent) {
+        opened.append({tool, parent});
+    });
+
+    const std::pair<const char*, ToolWindow> cases[] = {
+        {"mnuClean", ToolWindow::Cleaner},
+        {"mnuClone", ToolWindow::UpdateSystem},
+        {"mnuPublisher", ToolWindow::Publisher},
+        {"mnuCheck", ToolWindow::Compare},
+    };
+    for (const auto& [name, tool] : cases) {
+        opened.clear();
+        menuItem(window, name)->trigger();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(int(opened[0].first), int(tool));
+        QCOMPARE(opened[0].second, static_cast<QWidget*>(&window));
+    }
+    QVERIFY(prompts.calls().empty());
+}
+
 void frmMainDataToolTest::itemsWithoutActionDoNothing() {
     ScriptedPrompts prompts;
-    frmMainDataTool window(prompts, folder_.path());
+    int opened = 0;
+    frmMainDataTool window(prompts, [&](ToolWindow, QWidget*) { ++opened; });
     const int childrenBefore = window.findChildren<QObject*>().size();
+    // GetFieldList is enabled and chosen for real; Import is greyed and cannot be chosen.
+    QVERIFY(menuItem(window, "GetFieldList")->isEnabled());
+    QVERIFY(!menuItem(window, "mnuImport")->isEnabled());
     for (const char* name : {"GetFieldList", "mnuImport"}) menuItem(window, name)->trigger();
+    QCOMPARE(opened, 0);
     QVERIFY(prompts.calls().empty());
     QCOMPARE(window.findChildren<QObject*>().size(), childrenBefore);
 }
