@@ -1,10 +1,32 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QWebEngineProfile>
+
+#include "BrowserEnvironment.h"
+#include "BuildInfo.h"
+#include "DashboardLogic.h"
+#include "WebBrowser.h"
+#include "frmBI.h"
+
+using namespace qz7::dashboard;
 
 int main(int argc, char* argv[]) {
+    prepareBrowserEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("QZ7 BI"));
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("ZEB BI Dashboard"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.0.%3")
+                                            .arg(qz7::build::kBIMajor)
+                                            .arg(qz7::build::kBIMinor)
+                                            .arg(qz7::build::kBIRevision));
+
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString player = QDir(folder).filePath(QStringLiteral("player"));
+    QWebEngineProfile profile;  // outlives the window and its browser
+    restrictProfile(profile, {player, supportFolder(folder)});
+
+    auto* browser = new WebBrowser(profile, player);
+    frmBI window(browser, *browser, folder);
+    window.showMaximized();
     return app.exec();
 }
