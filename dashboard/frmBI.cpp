@@ -1,6 +1,7 @@
 #include "frmBI.h"
 
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "ui/Twips.h"
 
@@ -25,6 +26,10 @@ frmBI::frmBI(QWidget* browserWidget, Browser& browser, const QString& programFol
     : QWidget(parent), WebBrowser1(browserWidget), logic_(browser, programFolder) {
     setObjectName(QStringLiteral("frmBI"));
     setWindowTitle(QStringLiteral("BI Dashboard (Alpha Test, please note BI Licensed not include in ERP Licensed)"));
+    // The captions were fitted to the buttons in an 8 point face.
+    QFont face = font();
+    face.setPointSize(8);
+    setFont(face);
     placeControls();
     logic_.load();
 }
@@ -48,8 +53,11 @@ void frmBI::placeControls() {
 
     Label1 = new QLabel(QStringLiteral("Require Flash Player install"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(ui::twipsRect(kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight, *this));
     Label1->setStyleSheet(QStringLiteral("color: black"));
+    // Never narrower than the design width, and wide enough for the note in the face at hand.
+    QRect label = ui::twipsRect(kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight, *this);
+    label.setWidth(std::max(label.width(), Label1->sizeHint().width()));
+    Label1->setGeometry(label);
 
     WebBrowser1->setParent(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QWebEngineProfile>
 
 #include "BrowserEnvironment.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     prepareBrowserEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication::setApplicationName(QStringLiteral("ZEB BI Dashboard"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.0.%3")
                                             .arg(qz7::build::kBIMajor)
