@@ -13,7 +13,8 @@ using namespace qz7::dashboard;
 
 int main(int argc, char* argv[]) {
     prepareBrowserEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt WebEngine shares its OpenGL contexts with the window's, where there is OpenGL at all.
+    if (qgetenv("QT_XCB_GL_INTEGRATION") != "none") QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication::setApplicationName(QStringLiteral("ZEB BI Dashboard"));

@@ -7,22 +7,40 @@
 
 using namespace qz7::dashboard;
 
-TEST(BrowserEnvironment, SandboxOffOnlyForRootAndSoftwareWithoutGpu) {
-    using Changes = std::vector<std::pair<QByteArray, QByteArray>>;
+TEST(BrowserEnvironment, SandboxOffOnlyForRootSoftwareOnlyWithoutGpu) {
+    const QByteArray always = "--disable-features=AudioServiceOutOfProcess --js-flags=--liftoff-only";
+    const Environment software{{"QT_QUICK_BACKEND", "software"}, {"QT_XCB_GL_INTEGRATION", "none"}};
+    auto with = [](Environment e, const Environment& more) {
+        e.insert(more.begin(), more.end());
+        return e;
+    };
     const struct {
         const char* name;
         HostFacts host;
-        Changes expected;
+        Environment current;
+        Environment expected;
     } cases[] = {
-        {"user with GPU", {false, true, ""}, {}},
-        {"root with GPU", {true, true, ""}, {{"QTWEBENGINE_DISABLE_SANDBOX", "1"}}},
-        {"user without GPU", {false, false, ""}, {{"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu"}}},
-        {"root without GPU keeps flags",
-         {true, false, " --lang=th "},
-         {{"QTWEBENGINE_DISABLE_SANDBOX", "1"}, {"QTWEBENGINE_CHROMIUM_FLAGS", "--lang=th --disable-gpu"}}},
-        {"flag already set", {false, false, "--disable-gpu --lang=th"}, {}},
+        {"user with GPU", {false, true}, {}, {{"QTWEBENGINE_CHROMIUM_FLAGS", always}}},
+        {"root with GPU",
+         {true, true},
+         {},
+         {{"QTWEBENGINE_DISABLE_SANDBOX", "1"}, {"QTWEBENGINE_CHROMIUM_FLAGS", always + " --no-zygote"}}},
+        {"user without GPU",
+         {false, false},
+         {},
+         with(software, {{"QTWEBENGINE_CHROMIUM_FLAGS", always + " --disable-gpu"}})},
+        {"root without GPU keeps the user's flags",
+         {true, false},
+         {{"QTWEBENGINE_CHROMIUM_FLAGS", " --lang=th "}},
+         with(software, {{"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+                         {"QTWEBENGINE_CHROMIUM_FLAGS", "--lang=th " + always + " --no-zygote --disable-gpu"}})},
+        {"the user's own choices win",
+         {false, false},
+         {{"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-features=Foo --js-flags=--expose-gc --disable-gpu"},
+          {"QT_QUICK_BACKEND", "rhi"}},
+         {{"QT_XCB_GL_INTEGRATION", "none"}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(browserEnvironment(c.host), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(browserEnvironment(c.host, c.current), c.expected) << c.name;
 }
 
 TEST(BrowserEnvironment, GpuMeansARenderNode) {
