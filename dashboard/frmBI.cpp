@@ -41,11 +41,11 @@ void frmBI::placeControls() {
     } members[] = {{"Command1", &frmBI::Command1}, {"Command2", &frmBI::Command2}, {"Command3", &frmBI::Command3},
                    {"Command4", &frmBI::Command4}, {"Command5", &frmBI::Command5}, {"Command6", &frmBI::Command6},
                    {"Command7", &frmBI::Command7}};
-    for (const DocumentButton& spec : documentButtons()) {
-        auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
-        const QString name = QLatin1String(spec.name);
+    for (const DocumentButton& entry : documentButtons()) {
+        auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
+        const QString name = QLatin1String(entry.name);
         button->setObjectName(name);
-        button->setGeometry(ui::twipsRect(spec.left, 0, spec.width, kButtonHeightTwips, *this));
+        button->setGeometry(ui::twipsRect(entry.left, 0, entry.width, kButtonHeightTwips, *this));
         connect(button, &QPushButton::clicked, this, [this, name] { logic_.click(name); });
         for (const auto& m : members)
             if (name == QLatin1String(m.name)) this->*m.member = button;
