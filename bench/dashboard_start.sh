@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Start-up of QZ7BI as a user sees it: from starting the program to the first chart's pixels on
+# a virtual screen (Xvfb with openbox), and the resident memory of the program with its browser
+# processes once the chart shows. Targets: under 5 s and under 300 MB.
+#
+#   bench/dashboard_start.sh [BIN_FOLDER [RUNS]]     (defaults: build/bin, 3)
+#
+# A small part of the screen at the browser's left edge, below the buttons, is grabbed again and
+# again (a small grab keeps the observer from slowing the program down); a grab counts when the
+# income statement's background colour (#123456, FIS.swf's background in
+# tools/swfchart/DashboardCharts.cpp) covers most of it. The time reported is when that grab finished, so it is an upper bound; the
+# grab before it gives the lower bound. Memory is given as PSS (shared pages split between the
+# processes that map them, what the processes take together) and as plain RSS summed over the
+# processes (which counts the shared Qt and Chromium libraries once per process).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bin=$(cd "${1:-$top/build/bin}" && pwd)
+runs=${2:-3}
+colour='#123456'
+[ -f "$bin/player/ruffle/ruffle.js" ] || { echo "Ruffle is missing in $bin/player/ruffle: run scripts/setup" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  wait 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=
+for n in $(seq 60 69); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  if kill -0 "$xvfb" 2> /dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then display=":$n"; pids+=("$xvfb"); break; fi
+done
+[ -n "$display" ] || { echo "no free X display in :60-:69" >&2; exit 1; }
+export DISPLAY=$display HOME=$work XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+unset QT_QPA_PLATFORM
+openbox --startup "touch $work/openbox-ready" > "$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do [ -f "$work/openbox-ready" ] && break; sleep 0.05; done
+
+now() { date +%s%N; }
+ms() { echo $(( ($1 - $2) / 1000000 )); }
+chart_pixels() {
+  import -window root -crop 100x80+10+90 +repage png:- 2> /dev/null |
+    convert png:- -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:int(mean*w*h)]' info:
+}
+# Shared pages split between the processes (PSS) and plain resident pages (RSS), in kB.
+memory() {
+  local all=("$1") queue=("$1") pid child
+  while [ ${#queue[@]} -gt 0 ]; do
+    pid=${queue[0]}; queue=("${queue[@]:1}")
+    for child in $(pgrep -P "$pid" || true); do all+=("$child"); queue+=("$child"); done
+  done
+  for pid in "${all[@]}"; do cat "/proc/$pid/smaps_rollup" 2> /dev/null || true; done |
+    awk -v n=${#all[@]} '/^Pss:/ { pss += $2 } /^Rss:/ { rss += $2 } END { printf "%d %d %d\n", pss, rss, n }'
+}
+
+printf '%-4s %12s %12s %10s %10s %10s\n' run "chart (ms)" "previous" "PSS (MB)" "RSS (MB)" processes
+for run in $(seq "$runs"); do
+  # The screen must not show the chart before the program starts.
+  for _ in $(seq 100); do [ "$(chart_pixels)" -lt 100 ] && break; sleep 0.1; done
+  start=$(now)
+  "$bin/QZ7BI" > "$work/bi-$run.log" 2>&1 &
+  bi=$!
+  before=$start shown=
+  while [ $(( ($(now) - start) / 1000000000 )) -lt 60 ]; do
+    grab_start=$(now)
+    if [ "$(chart_pixels)" -ge 6000 ]; then shown=$(now); break; fi
+    before=$grab_start
+  done
+  if [ -z "$shown" ]; then
+    echo "run $run: no chart within 60 s (see $work/bi-$run.log)" >&2
+    cat "$work/bi-$run.log" >&2
+    exit 1
+  fi
+  sleep 2
+  read -r pss rss count < <(memory "$bi")
+  printf '%-4s %12s %12s %10s %10s %10s\n' "$run" "$(ms "$shown" "$start")" "$(ms "$before" "$start")" \
+    $((pss / 1024)) $((rss / 1024)) "$count"
+  kill "$bi"
+  wait "$bi" 2> /dev/null || true
+done

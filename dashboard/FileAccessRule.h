@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+
+namespace qz7::dashboard {
+
+// The least access the dashboard's pages need: file URLs inside the given folders (the player
+// and the documents) and self-contained data URLs. Everything else, any network address
+// included, is refused. Paths are compared after resolving "..", and symbolic links of files
+// that exist, so no URL can step out of a folder.
+class FileAccessRule {
+public:
+    explicit FileAccessRule(const QStringList& folders);
+
+    bool allows(const QUrl& url) const;
+
+private:
+    QStringList folders_;  // canonical, each ending with '/'
+};
+
+}  // namespace qz7::dashboard

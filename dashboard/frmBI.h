@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "DashboardLogic.h"
+
+namespace qz7::dashboard {
+
+// The dashboard's one window: a row of buttons along the top and the embedded browser below.
+// Its events go to DashboardLogic; the window only places controls.
+class frmBI : public QWidget {
+    Q_OBJECT
+
+public:
+    // browserWidget is the widget of browser (the same object); the window takes it over as
+    // WebBrowser1. Load runs here: the first document is shown at once.
+    frmBI(QWidget* browserWidget, Browser& browser, const QString& programFolder, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeControls();
+    void resizeBrowser();
+
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QLabel* Label1 = nullptr;
+    QWidget* WebBrowser1 = nullptr;
+
+    DashboardLogic logic_;
+};
+
+}  // namespace qz7::dashboard
