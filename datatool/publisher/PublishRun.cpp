@@ -10,6 +10,7 @@
 #include "publisher/KeyScript.h"
 #include "publisher/TableScript.h"
 #include "publisher/ViewScript.h"
+#include "publisher/WritableNames.h"
 
 namespace qz7::publisher {
 
@@ -45,7 +46,21 @@ void appendKeyScripts(Run& run, const catalogue::Entry& entry) {
     run.result.key += keys.key;
     run.result.foreign += keys.foreign;
     run.result.index += keys.index;
+    run.result.leftOut += keys.leftOut;
     for (const QString& depend : keys.dependencies) run.store.addTableDepend(entry.name, depend);
+}
+
+QString viewLeftOutReason(const catalogue::Entry& view) {
+    const QString reason = unwritableNameReason(view.name);
+    return reason.isEmpty() ? reason : QStringLiteral("its name ") + reason;
+}
+
+// A table or view whose name cannot be written is left out whole: no catalogue row, so no place
+// in the creation order, the lists or the register either.
+bool leftOut(Run& run, const QString& kind, const QString& name, const QString& reason) {
+    if (reason.isEmpty()) return false;
+    run.result.leftOut << leftOutItem(kind, name, reason);
+    return true;
 }
 
 // The table step: catalogue row with its CREATE TABLE text, type fixes, then the key step.
@@ -76,9 +91,10 @@ void walkCatalogue(Run& run) {
         run.sink.remark(QStringLiteral("Generate Table/View %1/%2").arg(counter).arg(total));
         run.sink.pump();
         if (entry.type == QLatin1String("VIEW")) {
-            if (run.options.view) recordView(run, entry);
+            if (run.options.view && !leftOut(run, QStringLiteral("view"), entry.name, viewLeftOutReason(entry)))
+                recordView(run, entry);
         } else if (entry.type == QLatin1String("TABLE")) {
-            recordTable(run, entry);
+            if (!leftOut(run, QStringLiteral("table"), entry.name, tableLeftOutReason(entry))) recordTable(run, entry);
         }
     }
 }
@@ -143,7 +159,14 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     order(run, OrderKind::Tables);
     listTables(run);
     store.commit();
+    if (!result.leftOut.isEmpty()) sink.warning(leftOutText(result));
     return result;
+}
+
+QString leftOutText(const PublishResult& result) {
+    if (result.leftOut.isEmpty()) return QString();
+    return QStringLiteral("Left out of the scripts: ")
+           + result.leftOut.join(QStringLiteral("; "));
 }
 
 QString publishTotalText(const PublishResult& result, bool tableOption) {
