@@ -91,6 +91,27 @@ QString tableLeftOutReason(const catalogue::Entry& table) {
     return QString();
 }
 
+QString separatorLineReason(const QString& text, const QString& batchSeparator) {
+    QStringList separators{QStringLiteral("GO")};
+    if (!batchSeparator.trimmed().isEmpty()) separators << batchSeparator.trimmed();
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text.at(end))) ++end;
+        const QString line = text.mid(start, end - start).trimmed();
+        for (const QString& separator : separators) {
+            if (!line.startsWith(separator, Qt::CaseInsensitive)) continue;
+            // "GO", "GO 5", "GO;": the separator as a word; "Goods" is none.
+            const QChar next = line.size() > separator.size() ? line.at(separator.size()) : QChar();
+            if (next.isNull() || !(next.isLetterOrNumber() || next == u'_'))
+                return QStringLiteral("its query holds a line starting with ") + separator
+                       + QStringLiteral(", which would end the batch");
+        }
+        start = end + 1;
+    }
+    return QString();
+}
+
 QString displayedName(const QString& name) {
     constexpr qsizetype kShown = 40;
     if (name.size() <= kShown + 24) return escaped(name);

@@ -28,6 +28,11 @@ QString unwritableNameReason(const QString& name);
 // the name of one of its columns (those its keys and indexes name included) cannot be written.
 QString tableLeftOutReason(const catalogue::Entry& table);
 
+// Why a text copied into a script as it is (a view's query) cannot be, empty when it can: a line
+// of it starts with the word GO or with the run's batch separator, which SQL Server's tools take
+// as the end of the batch wherever it stands, inside quotes or comments too.
+QString separatorLineReason(const QString& text, const QString& batchSeparator);
+
 // A name as the run's messages show it: control characters as escapes (\r, \n, \u....), and
 // a long name cut, with its length, so the message stays on one line.
 QString displayedName(const QString& name);

@@ -318,9 +318,10 @@ TEST_F(PublishRunTest, PrimaryKeyNamesAreUniqueAcrossTheRun) {
     EXPECT_EQ(result.key.count(" PRIMARY KEY CLUSTERED"), 2);
 }
 
-// A line "GO" inside brackets still splits the batch for SQL Server's tools, and SQL Server takes
-// no name over 128 characters: tables and views with such names (or columns) are left out whole,
-// with the foreign keys that refer to them, and the run ends with a remark naming each.
+// A line "GO" inside brackets or quotes still splits the batch for SQL Server's tools, and SQL
+// Server takes no name over 128 characters: tables and views with such names (or columns, or
+// such a line in a view's query) are left out whole, with the foreign keys that refer to them,
+// and the run ends with a remark naming each.
 TEST_F(PublishRunTest, NamesThatCannotBeWrittenAreLeftOutAndTheRunSaysSo) {
     const QString longName = QStringLiteral("QZ7TLong") + QString(192, u'x');
     PublishOptions options;
@@ -333,6 +334,7 @@ TEST_F(PublishRunTest, NamesThatCannotBeWrittenAreLeftOutAndTheRunSaysSo) {
                 "CREATE TABLE Child (ChilNo INTEGER PRIMARY KEY, ChilCols INTEGER REFERENCES Cols (ColsNo),"
                 " ChilGood INTEGER REFERENCES Good (GoodNo))",
                 "CREATE VIEW \"QZ7VBad\nGO\nDROP TABLE Good\" AS SELECT * FROM Good",
+                "CREATE VIEW QZ7VSneaky AS SELECT 'a\r\nGO\r\nDROP TABLE Good\r\n--' AS x FROM Good",
                 "CREATE VIEW QZ7VGood AS SELECT * FROM Good"}),
         options);
 
@@ -343,6 +345,7 @@ TEST_F(PublishRunTest, NamesThatCannotBeWrittenAreLeftOutAndTheRunSaysSo) {
                   R"-(table "QZ7TLongxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (200 characters)" (its name is longer than 128 characters))-",
                   R"-(foreign key "FK_Child_Cols" of table "Child" (it refers to table "Cols", which is left out))-",
                   R"-(view "QZ7VBad\nGO\nDROP TABLE Good" (its name holds a line break))-",
+                  R"-(view "QZ7VSneaky" (its query holds a line starting with GO, which would end the batch))-",
               }));
     EXPECT_EQ(sink.events.last(), publisher::leftOutText(result));
     EXPECT_TRUE(sink.events.last().startsWith("Left out of the scripts: table \"Bad\\r\\nGO"));

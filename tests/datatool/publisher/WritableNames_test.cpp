@@ -5,6 +5,7 @@
 #include "publisher/WritableNames.h"
 
 using namespace qz7;
+using publisher::separatorLineReason;
 using publisher::tableLeftOutReason;
 using publisher::unwritableNameReason;
 
@@ -70,4 +71,27 @@ TEST(WritableNamesTest, ConstraintNamesAreCutOnWholeCharacters) {
     EXPECT_EQ(cut.size(), 127);
     EXPECT_TRUE(cut.startsWith(QString(118, u'k') + u'_')) << cut.toStdString();
     EXPECT_TRUE(cut.isValidUtf16());
+}
+
+// A query is copied as it is, so a line of it that starts with the batch separator would split
+// the batch, inside a string constant or a comment too.
+TEST(WritableNamesTest, QueryLinesThatEndTheBatch) {
+    struct Case {
+        QString query;
+        QString separator;
+        bool ends;
+    };
+    const Case cases[] = {
+        {QStringLiteral("SELECT Goods, GOTO_x FROM T"), QStringLiteral("GO"), false},
+        {QStringLiteral("SELECT 'x\nGO\nDROP TABLE T' AS y"), QStringLiteral("GO"), true},
+        {QStringLiteral("SELECT 1 -- c\r\n  go 5\r\n"), QStringLiteral("GO"), true},
+        {QStringLiteral("SELECT 1\rGO;"), QStringLiteral("GO"), true},  // a bare CR ends a line too
+        {QStringLiteral("SELECT 1\u2028GO"), QStringLiteral("GO"), true},
+        {QStringLiteral("SELECT 1 AS GO"), QStringLiteral("GO"), false},
+        {QStringLiteral("SELECT 1\nbatch\n"), QStringLiteral("BATCH"), true},
+        {QStringLiteral("SELECT 1\nGO\n"), QStringLiteral("BATCH"), true},  // the tools' own separator as well
+        {QStringLiteral("SELECT 1\nbatches\n"), QStringLiteral("BATCH"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!separatorLineReason(c.query, c.separator).isEmpty(), c.ends) << c.query.toStdString();
 }
