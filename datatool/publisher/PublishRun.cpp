@@ -168,8 +168,7 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
 
 QString leftOutText(const PublishResult& result) {
     if (result.leftOut.isEmpty()) return QString();
-    return QStringLiteral("Left out of the scripts: ")
-           + result.leftOut.join(QStringLiteral("; "));
+    return QStringLiteral("Left out of the scripts: ") + result.leftOut.join(QStringLiteral("; "));
 }
 
 QString publishTotalText(const PublishResult& result, bool tableOption) {

@@ -12,11 +12,25 @@ namespace {
 // SQL Server's constants and argument-free functions that a default may use, as the script
 // writes them. A source's own spellings (now(), Date(), CURRENT_DATE) are not among them.
 const char* const kKnownExpressions[] = {
-    "NULL",        "CURRENT_TIMESTAMP", "CURRENT_USER",     "SESSION_USER",
-    "SYSTEM_USER", "USER",              "getdate()",        "getutcdate()",
-    "sysdatetime()", "sysutcdatetime()", "sysdatetimeoffset()", "newid()",
-    "newsequentialid()", "user_name()", "suser_name()",     "suser_sname()",
-    "host_name()", "app_name()",        "db_name()",
+    "NULL",
+    "CURRENT_TIMESTAMP",
+    "getdate()",
+    "getutcdate()",
+    "sysdatetime()",
+    "sysutcdatetime()",
+    "sysdatetimeoffset()",
+    "newid()",
+    "newsequentialid()",
+    "CURRENT_USER",
+    "SESSION_USER",
+    "SYSTEM_USER",
+    "USER",
+    "user_name()",
+    "suser_name()",
+    "suser_sname()",
+    "host_name()",
+    "app_name()",
+    "db_name()",
 };
 
 bool isPlainNumber(const QString& text) {
@@ -27,16 +41,19 @@ bool isPlainNumber(const QString& text) {
 
 // The known expression the text spells, blanks and letter case aside; empty when none.
 QString knownExpression(QString text) {
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    text.remove(blanks);
     for (const char* known : kKnownExpressions)
-        if (text.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return QLatin1String(known);
+        if (text.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return QLatin1String(known);
     return QString();
 }
 
 // The value without the parentheses around it: SQL Server keeps its own defaults as ((0)).
 QString withoutOuterParentheses(QString text) {
     text = text.trimmed();
-    while (text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')')) text = text.mid(1, text.size() - 2).trimmed();
+    while (text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')'))
+        text = text.mid(1, text.size() - 2).trimmed();
     return text;
 }
 

@@ -11,7 +11,9 @@ namespace qz7::publisher {
 // statement and add its own.
 QString sqlServerDefault(const QString& value);
 
-// The text as a string literal: in single quotes, each quote inside doubled.
+// The text as a string literal: in single quotes, each quote inside doubled. Line breaks and other
+// control characters (tab aside) are joined to the quoted pieces as NCHAR(code), the whole in
+// parentheses: ('a' + NCHAR(13) + NCHAR(10) + 'b').
 QString sqlTextLiteral(const QString& text);
 
 }  // namespace qz7::publisher

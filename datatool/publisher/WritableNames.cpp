@@ -10,11 +10,16 @@ namespace {
 // Every character a text tool may take as the end of a line.
 bool isLineBreak(QChar c) {
     switch (c.unicode()) {
-    case 0x0a: case 0x0b: case 0x0c: case 0x0d:  // LF, VT, FF, CR
-    case 0x85: case 0x2028: case 0x2029:         // NEL, line and paragraph separators
-        return true;
-    default:
-        return false;
+        case 0x0a:
+        case 0x0b:
+        case 0x0c:
+        case 0x0d:  // LF, VT, FF, CR
+        case 0x85:
+        case 0x2028:
+        case 0x2029:  // NEL, line and paragraph separators
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -33,11 +38,14 @@ QString leftWhole(const QString& text, qsizetype n) {
 QString escaped(const QString& text) {
     QString out;
     for (const QChar c : text) {
-        if (c == u'\r') out += QLatin1String("\\r");
-        else if (c == u'\n') out += QLatin1String("\\n");
+        if (c == u'\r')
+            out += QLatin1String("\\r");
+        else if (c == u'\n')
+            out += QLatin1String("\\n");
         else if (isUnsafeInScript(c))
             out += QLatin1String("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
-        else out += c;
+        else
+            out += c;
     }
     return out;
 }
@@ -77,7 +85,8 @@ QString unwritableNameReason(const QString& name) {
     const QString unsafe = unsafeCharacterReason(name);
     if (!unsafe.isEmpty()) return unsafe;
     if (name.size() > kMaxSqlServerName)
-        return QStringLiteral("is longer than ") + QString::number(kMaxSqlServerName) + QStringLiteral(" characters");
+        return QStringLiteral("is longer than ") + QString::number(kMaxSqlServerName) +
+               QStringLiteral(" characters");
     return QString();
 }
 
@@ -104,8 +113,8 @@ QString separatorLineReason(const QString& text, const QString& batchSeparator) 
             // "GO", "GO 5", "GO;": the separator as a word; "Goods" is none.
             const QChar next = line.size() > separator.size() ? line.at(separator.size()) : QChar();
             if (next.isNull() || !(next.isLetterOrNumber() || next == u'_'))
-                return QStringLiteral("its query holds a line starting with ") + separator
-                       + QStringLiteral(", which would end the batch");
+                return QStringLiteral("its query holds a line starting with ") + separator +
+                       QStringLiteral(", which would end the batch");
         }
         start = end + 1;
     }
@@ -115,11 +124,12 @@ QString separatorLineReason(const QString& text, const QString& batchSeparator) 
 QString displayedName(const QString& name) {
     constexpr qsizetype kShown = 40;
     if (name.size() <= kShown + 24) return escaped(name);
-    return escaped(leftWhole(name, kShown)) + QStringLiteral("... (") + QString::number(name.size())
-           + QStringLiteral(" characters)");
+    return escaped(leftWhole(name, kShown)) + QStringLiteral("... (") +
+           QString::number(name.size()) + QStringLiteral(" characters)");
 }
 
-QString leftOutItem(const QString& kind, const QString& name, const QString& reason, const QString& owner) {
+QString leftOutItem(const QString& kind, const QString& name, const QString& reason,
+                    const QString& owner) {
     QString item = kind + QStringLiteral(" \"") + displayedName(name) + u'"';
     if (!owner.isEmpty()) item += QStringLiteral(" of table \"") + displayedName(owner) + u'"';
     return item + QStringLiteral(" (") + reason + u')';
