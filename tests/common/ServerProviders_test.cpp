@@ -206,4 +206,26 @@ TEST(ServerProviders, AFirebirdRoleThatWouldSetDriverOptionsIsRefused) {
     }
 }
 
+// A plain role still reaches the server: the connection runs under it.
+TEST(ServerProviders, AFirebirdRoleIsPassedOn) {
+    const db::ConnectionText base = requiredText(Server::Firebird);
+    const db::ConnectionPtr admin = db::open(base.toString());
+    try {
+        admin->execute(QStringLiteral("DROP ROLE QZ7CLERK"));  // left by a run that stopped half-way
+    } catch (const db::Error&) {
+    }
+    admin->execute(QStringLiteral("CREATE ROLE QZ7CLERK"));
+    admin->execute(QStringLiteral("GRANT QZ7CLERK TO ") + base.value(QStringLiteral("User ID")));
+    db::ConnectionText text = base;
+    text.set(QStringLiteral("Role"), QStringLiteral("QZ7CLERK"));
+    QString role;
+    {
+        const db::ConnectionPtr clerk = db::open(text.toString());
+        role = clerk->scalar(QStringLiteral("SELECT CURRENT_ROLE FROM RDB$DATABASE")).toString().trimmed();
+    }
+    db::closeIdleConnections();
+    admin->execute(QStringLiteral("DROP ROLE QZ7CLERK"));
+    EXPECT_EQ(role, QStringLiteral("QZ7CLERK"));
+}
+
 }  // namespace
