@@ -157,9 +157,10 @@ QList<Key> foreignKeys(const QString& table, const std::vector<RawForeignKey>& r
     for (size_t i = 0; i < raw.size(); ++i) {
         QString name = declaredNames.value(static_cast<int>(i));
         if (name.isEmpty()) {
-            const QString base = QStringLiteral("FK_%1_%2").arg(table, raw[i].table);
+            // Joined, not put through arg(): a name holding "%1" would take the next argument.
+            const QString base = QStringLiteral("FK_") + table + u'_' + raw[i].table;
             const int seen = ++repeats[base.toCaseFolded()];
-            name = seen == 1 ? base : QStringLiteral("%1_%2").arg(base).arg(seen);
+            name = seen == 1 ? base : base + u'_' + QString::number(seen);
         }
         keys << Key{name, kForeignKey, raw[i].table, raw[i].columns};
     }

@@ -110,6 +110,19 @@ QString firebirdDatabase(const ConnectionText& text) {
     return host.isEmpty() ? path : host + u':' + path;
 }
 
+// The Role as the driver's options take it. The driver splits its options at ';' and reads each
+// part as KEY=VALUE, so a role holding ';' would set options of its own choosing (the character
+// set, another role); '=' and control characters have no place in a role name either. Such a
+// role is refused, and the message does not repeat it.
+QString firebirdRole(const ConnectionText& text) {
+    const QString role = text.value(QStringLiteral("Role")).trimmed();
+    for (const QChar c : role)
+        if (c == u';' || c == u'=' || c.category() == QChar::Other_Control)
+            throw badText(text, QStringLiteral("gives a Role holding ';', '=' or a control character, which the "
+                                               "Firebird driver cannot take as one role name"));
+    return role;
+}
+
 Owned openFirebird(const ConnectionText& text) {
     QtSqlConnection::Settings settings;
     settings.driver = QStringLiteral("QIBASE");
@@ -117,7 +130,7 @@ Owned openFirebird(const ConnectionText& text) {
     settings.user = text.valueOf(kUserKeys);
     settings.password = text.valueOf(kPasswordKeys);
     settings.options = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
-    const QString role = text.value(QStringLiteral("Role")).trimmed();
+    const QString role = firebirdRole(text);
     if (!role.isEmpty()) settings.options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + role;
     return std::make_unique<QtSqlConnection>(settings, Backend::Firebird, settings.databaseName);
 }

@@ -2,6 +2,7 @@
 
 #include "SqlServerNames.h"
 #include "TableScript.h"
+#include "WritableNames.h"
 
 namespace qz7::publisher {
 
@@ -72,7 +73,8 @@ QString keyColumnFixes(KeyStep& step, const catalogue::Key& key, bool fix) {
 // constraint of one name, so when a table before this one took it the table's name is used.
 QString primaryKeyName(KeyStep& step, const catalogue::Key& key) {
     const QString firstColumn = key.columns.isEmpty() ? QString() : key.columns.first().name;
-    const QString name = step.names.contains(firstColumn) ? QStringLiteral("PK_") + step.table.name : firstColumn;
+    const QString name =
+        step.names.writable(step.names.contains(firstColumn) ? QStringLiteral("PK_") + step.table.name : firstColumn);
     step.names.add(name);
     return name;
 }
@@ -95,23 +97,54 @@ QStringList referencedColumns(KeyStep& step, const catalogue::Key& key) {
     return columns;
 }
 
+// Why a foreign key's statements cannot be written, empty when they can: its name, the table it
+// refers to (left out, or not in the catalogue and named what cannot be written) or a referenced
+// column the key itself reports. Its own columns are the table's, which the run has checked.
+QString foreignKeyLeftOutReason(KeyStep& step, const catalogue::Key& key, const QStringList& referenced) {
+    const QString unsafe = unsafeCharacterReason(key.name);
+    if (!unsafe.isEmpty()) return QStringLiteral("its name ") + unsafe;
+    const catalogue::Entry* related = step.catalogue.entry(key.relatedTable);
+    if (!(related ? tableLeftOutReason(*related) : unwritableNameReason(key.relatedTable)).isEmpty())
+        return QStringLiteral("it refers to table \"") + displayedName(key.relatedTable)
+               + QStringLiteral("\", which is left out");
+    for (const QString& column : referenced) {
+        const QString reason = unwritableNameReason(column);
+        if (!reason.isEmpty())
+            return QStringLiteral("its referenced column \"") + displayedName(column) + QStringLiteral("\" ") + reason;
+    }
+    return QString();
+}
+
 void addForeignKey(KeyStep& step, const catalogue::Key& key) {
-    step.out.foreign += keyColumnFixes(step, key, step.options.fkField);
-    step.names.add(key.name);
-    step.out.foreign += kLineBreak + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" ADD ")
-                        + kLineBreak + QStringLiteral("CONSTRAINT ") + sqlName(key.name)
+    const QString fixes = keyColumnFixes(step, key, step.options.fkField);
+    step.out.dependencies << key.relatedTable;
+    const QStringList referenced = referencedColumns(step, key);
+    const QString leftOut = foreignKeyLeftOutReason(step, key, referenced);
+    if (!leftOut.isEmpty()) {
+        step.out.leftOut << leftOutItem(QStringLiteral("foreign key"), key.name, leftOut, step.table.name);
+        return;
+    }
+    const QString name = step.names.writable(key.name);
+    step.names.add(name);
+    step.out.foreign += fixes + kLineBreak + QStringLiteral("ALTER TABLE ") + step.tableName()
+                        + QStringLiteral(" ADD ") + kLineBreak + QStringLiteral("CONSTRAINT ") + sqlName(name)
                         + QStringLiteral(" FOREIGN KEY ") + kLineBreak + u'(' + kLineBreak
                         + nameList(keyColumnNames(key)) + kLineBreak + QStringLiteral(") REFERENCES ")
-                        + sqlName(key.relatedTable) + QStringLiteral(" (") + kLineBreak
-                        + nameList(referencedColumns(step, key)) + kLineBreak + QStringLiteral(") ON UPDATE CASCADE")
-                        + step.ending();
-    step.out.dependencies << key.relatedTable;
+                        + sqlName(key.relatedTable) + QStringLiteral(" (") + kLineBreak + nameList(referenced)
+                        + kLineBreak + QStringLiteral(") ON UPDATE CASCADE") + step.ending();
 }
 
 void addIndex(KeyStep& step, const catalogue::Index& index) {
     if (step.keyColumns.holdsAny(index.columns)) return;
-    step.out.index += kLineBreak + QStringLiteral("CREATE  INDEX ") + sqlName(index.name) + QStringLiteral(" ON ")
-                      + step.tableName() + u'(' + nameList(index.columns) + u')' + step.ending();
+    const QString unsafe = unsafeCharacterReason(index.name);
+    if (!unsafe.isEmpty()) {
+        step.out.leftOut << leftOutItem(QStringLiteral("index"), index.name, QStringLiteral("its name ") + unsafe,
+                                        step.table.name);
+        return;
+    }
+    step.out.index += kLineBreak + QStringLiteral("CREATE  INDEX ") + sqlName(step.names.writable(index.name))
+                      + QStringLiteral(" ON ") + step.tableName() + u'(' + nameList(index.columns) + u')'
+                      + step.ending();
 }
 
 // With every key option off only the tables this one depends on are recorded: one per foreign
@@ -124,6 +157,14 @@ QStringList dependenciesOnly(const catalogue::Entry& table) {
 }
 
 }  // namespace
+
+QString ConstraintNames::writable(const QString& name) {
+    if (name.size() <= kMaxSqlServerName) return name;
+    QString cut = cutConstraintName(name, name);
+    for (int n = 2; contains(cut); ++n) cut = cutConstraintName(name, name + u'#' + QString::number(n));
+    add(cut);
+    return cut;
+}
 
 KeyScripts buildKeyScripts(const catalogue::Entry& table, catalogue::SchemaCatalogue& catalogue,
                            const PublishOptions& options, ConstraintNames& names) {

@@ -15,6 +15,10 @@ class ConstraintNames {
 public:
     bool contains(const QString& name) const { return used_.contains(name.toLower()); }
     void add(const QString& name) { used_.insert(name.toLower()); }
+    // The name to write for a constraint or index: as it is while SQL Server takes its length,
+    // otherwise cut with a hash of the whole name (another hash while the cut name is taken), so
+    // that long names stay apart in the run. A cut name is taken at once.
+    QString writable(const QString& name);
 
 private:
     QSet<QString> used_;
@@ -28,6 +32,9 @@ struct KeyScripts {
     // TableDepend values, in order: one per foreign key (its related table); with every key
     // option off, one per foreign or unique key (empty for a unique key).
     QStringList dependencies;
+    // Foreign keys and indexes whose statements were left out because a name in them cannot be
+    // written, each as the run lists it.
+    QStringList leftOut;
 };
 
 // The primary-key, foreign-key and index statements of a table and its dependency rows.

@@ -10,6 +10,7 @@
 #include "publisher/KeyScript.h"
 #include "publisher/TableScript.h"
 #include "publisher/ViewScript.h"
+#include "publisher/WritableNames.h"
 
 namespace qz7::publisher {
 
@@ -29,12 +30,29 @@ struct Run {
     ConstraintNames constraintNames;  // one per run: constraint names are unique per database
 };
 
-// The view step: its script and the views it reads; the ViewList row is written last.
+// A table or view that cannot be written is left out whole: no catalogue row, so no place
+// in the creation order, the lists or the register either.
+bool leftOut(Run& run, const QString& kind, const QString& name, const QString& reason) {
+    if (reason.isEmpty()) return false;
+    run.result.leftOut << leftOutItem(kind, name, reason);
+    return true;
+}
+
+QString nameLeftOutReason(const QString& name) {
+    const QString reason = unwritableNameReason(name);
+    return reason.isEmpty() ? reason : QStringLiteral("its name ") + reason;
+}
+
+// The view step: its script and the views it reads; the ViewList row is written last. A view
+// whose name or query cannot be copied into the script is left out.
 void recordView(Run& run, const catalogue::Entry& entry) {
+    const QString kind = QStringLiteral("view");
+    if (leftOut(run, kind, entry.name, nameLeftOutReason(entry.name))) return;
+    const QString query = run.source.viewText(entry.name);
+    if (leftOut(run, kind, entry.name, separatorLineReason(query, run.options.batchSeparator))) return;
     ++run.result.viewCount;
     ++run.viewNo;
-    const ViewScript view =
-        buildViewScript(entry.name, run.source.viewText(entry.name), run.options.batchSeparator);
+    const ViewScript view = buildViewScript(entry.name, query, run.options.batchSeparator);
     for (const QString& read : view.views) run.store.addViewDepend(entry.name, read);
     run.store.addView(run.viewNo, entry.dateCreated, entry.name, view.script, view.depend,
                       view.dependOn);
@@ -45,6 +63,7 @@ void appendKeyScripts(Run& run, const catalogue::Entry& entry) {
     run.result.key += keys.key;
     run.result.foreign += keys.foreign;
     run.result.index += keys.index;
+    run.result.leftOut += keys.leftOut;
     for (const QString& depend : keys.dependencies) run.store.addTableDepend(entry.name, depend);
 }
 
@@ -78,7 +97,7 @@ void walkCatalogue(Run& run) {
         if (entry.type == QLatin1String("VIEW")) {
             if (run.options.view) recordView(run, entry);
         } else if (entry.type == QLatin1String("TABLE")) {
-            recordTable(run, entry);
+            if (!leftOut(run, QStringLiteral("table"), entry.name, tableLeftOutReason(entry))) recordTable(run, entry);
         }
     }
 }
@@ -143,7 +162,13 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     order(run, OrderKind::Tables);
     listTables(run);
     store.commit();
+    if (!result.leftOut.isEmpty()) sink.warning(leftOutText(result));
     return result;
+}
+
+QString leftOutText(const PublishResult& result) {
+    if (result.leftOut.isEmpty()) return QString();
+    return QStringLiteral("Left out of the scripts: ") + result.leftOut.join(QStringLiteral("; "));
 }
 
 QString publishTotalText(const PublishResult& result, bool tableOption) {

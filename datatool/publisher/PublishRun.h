@@ -28,6 +28,9 @@ public:
     virtual ~PublishSink() = default;
     virtual void remark(const QString& text) = 0;
     virtual void pump() = 0;
+    // What the user has to see once the run has ended (what it left out of the scripts); the
+    // window keeps it as the remark, the command prints it.
+    virtual void warning(const QString& text) { remark(text); }
 };
 
 // Everything a run produces for the window.
@@ -48,6 +51,9 @@ struct PublishResult {
     // Dependency cycles found by the orderings: each the names that form one cycle. When not
     // empty, the creation order is incomplete.
     QList<QStringList> cycles;
+    // What was left out of the scripts because a name in it cannot be written safely: tables,
+    // views, foreign keys and indexes, each naming itself and why, in catalogue order.
+    QStringList leftOut;
 };
 
 // One Generate Script run (from opening the source to committing the catalogue store) on the
@@ -56,6 +62,9 @@ struct PublishResult {
 // the first failure; the store then keeps the catalogue of the last completed run.
 PublishResult runPublish(const QString& connectionText, const PublishOptions& options,
                          const QString& storeFolder, PublishSink& sink);
+
+// The message on what a run left out ("Left out of the scripts: table ..."), empty when nothing.
+QString leftOutText(const PublishResult& result);
 
 // The totals text of a run: the long form with TOTALFIELD when the Table option is on.
 QString publishTotalText(const PublishResult& result, bool tableOption);

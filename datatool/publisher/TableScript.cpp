@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "SqlServerDefault.h"
 #include "SqlServerNames.h"
 
 namespace qz7::publisher {
@@ -39,20 +40,17 @@ QString defaultValueText(const QVariant& value) {
     }
 }
 
-QString quotedText(QString text) {
-    text.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
 // An empty default gives no DEFAULT part at all: " DEFAULT " with nothing after it is no SQL.
+// Text columns take the value as a string; other columns take it as it stands only when SQL
+// Server reads it as a number or one of its own expressions.
 QString defaultText(const catalogue::Column& column, const QString& typeText) {
     const catalogue::Property* property = column.property(QStringLiteral("Default"));
     if (!property) return QString();
     const QString value = defaultValueText(property->value);
     if (value.isEmpty() || typeText == QLatin1String("DATETIME")) return QString();
     if (typeText.left(8).toLower() == QLatin1String("nvarchar"))
-        return QStringLiteral(" DEFAULT ") + quotedText(value);
-    return QStringLiteral(" DEFAULT ") + value;
+        return QStringLiteral(" DEFAULT ") + sqlTextLiteral(value);
+    return QStringLiteral(" DEFAULT ") + sqlServerDefault(value);
 }
 
 // The columns of the collection for each row, matched by upper-case name; a name that the
@@ -115,7 +113,7 @@ QString GetADOTypeString(const catalogue::Column& column) {
     case 205:
         return QStringLiteral("FLOAT");
     default:  // the text types and whatever else a provider reports
-        return QStringLiteral("NVARCHAR (%1)").arg(column.definedSize);
+        return QStringLiteral("NVARCHAR (") + QString::number(column.definedSize) + u')';
     }
 }
 

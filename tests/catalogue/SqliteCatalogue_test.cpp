@@ -235,6 +235,16 @@ TEST_P(SqliteCatalogueTest, KeysInOrderWithNamesAndRelatedColumns) {
     EXPECT_TRUE(entry(QStringLiteral("VCustTotal")).keys.isEmpty());
 }
 
+// The generated names of unnamed keys carry the table names whole, whatever they hold: a "%1"
+// in a name must not take the place of the repeat number.
+TEST_P(SqliteCatalogueTest, UnnamedKeysOfATableNamedWithPercentSigns) {
+    source = openSource({QStringLiteral("CREATE TABLE R (RNo INTEGER PRIMARY KEY)"),
+                         QStringLiteral("CREATE TABLE \"T%1\" (a INT REFERENCES R, b INT REFERENCES R)")},
+                        QStringLiteral("percent.db"));
+    EXPECT_EQ(keyTexts(entry(QStringLiteral("T%1"))),
+              QStringList({"2 FK_T%1_R R(a=RNo)", "2 FK_T%1_R_2 R(b=RNo)"}));
+}
+
 TEST_P(SqliteCatalogueTest, IndexesIncludeThoseBackingKeys) {
     // The rowid alias has no SQLite index; it is reported as the primary key's index first.
     EXPECT_EQ(indexTexts(entry(QStringLiteral("Customer"))),

@@ -181,4 +181,51 @@ TEST(ServerProviders, AnUnreachableSqlServerIsNamedWithoutItsPassword) {
     }
 }
 
+// The driver reads its options as KEY=VALUE parts split at ';': a role holding ';' would set the
+// character set or another role. Such roles are refused before any connection is tried, and the
+// message names the key without repeating the value.
+TEST(ServerProviders, AFirebirdRoleThatWouldSetDriverOptionsIsRefused) {
+    const char* const roles[] = {
+        "\"Clerk;ISC_DPB_LC_CTYPE=NONE\"",
+        "\"Clerk;ISC_DPB_SQL_ROLE_NAME=RDB$ADMIN\"",
+        "Clerk=Admin",
+        "\"Cl\nerk\"",
+    };
+    for (const char* role : roles) {
+        SCOPED_TRACE(role);
+        const QString text = QStringLiteral("Provider=Firebird;Data Source=127.0.0.1/9:/no/such.fdb;User ID=u;"
+                                            "Password=x;Role=") + QString::fromUtf8(role);
+        try {
+            db::open(text);
+            ADD_FAILURE() << "the role was passed on";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::errc::kBadConnectionText) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QLatin1String("Role"))) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains(QLatin1String("Clerk"))) << e.text().toStdString();
+        }
+    }
+}
+
+// A plain role still reaches the server: the connection runs under it.
+TEST(ServerProviders, AFirebirdRoleIsPassedOn) {
+    const db::ConnectionText base = requiredText(Server::Firebird);
+    const db::ConnectionPtr admin = db::open(base.toString());
+    try {
+        admin->execute(QStringLiteral("DROP ROLE QZ7CLERK"));  // left by a run that stopped half-way
+    } catch (const db::Error&) {
+    }
+    admin->execute(QStringLiteral("CREATE ROLE QZ7CLERK"));
+    admin->execute(QStringLiteral("GRANT QZ7CLERK TO ") + base.value(QStringLiteral("User ID")));
+    db::ConnectionText text = base;
+    text.set(QStringLiteral("Role"), QStringLiteral("QZ7CLERK"));
+    QString role;
+    {
+        const db::ConnectionPtr clerk = db::open(text.toString());
+        role = clerk->scalar(QStringLiteral("SELECT CURRENT_ROLE FROM RDB$DATABASE")).toString().trimmed();
+    }
+    db::closeIdleConnections();
+    admin->execute(QStringLiteral("DROP ROLE QZ7CLERK"));
+    EXPECT_EQ(role, QStringLiteral("QZ7CLERK"));
+}
+
 }  // namespace

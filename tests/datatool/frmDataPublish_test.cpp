@@ -176,6 +176,7 @@ private slots:
     void secondRunReplacesTheFirst();
     void customScriptFollowsCreationOrder();
     void cyclesAreShownInTheRemark();
+    void leftOutNamesAreShownInTheRemark();
     void saveScriptWritesTheSectionsThatAreOn_data();
     void saveScriptWritesTheSectionsThatAreOn();
     void cancelledDialogKeepsTheProposedName();
@@ -579,6 +580,17 @@ void frmDataPublishTest::cyclesAreShownInTheRemark() {
     QVERIFY2(remark.startsWith("Dependency cycle") && remark.contains("LoopA") && remark.contains("LoopB"),
              qPrintable(remark));
     QCOMPARE(w.listItems("List2").size(), 2);
+}
+
+// A table whose name cannot be written safely is left out, and the remark says so after the run.
+void frmDataPublishTest::leftOutNamesAreShownInTheRemark() {
+    Workspace w;
+    w.generate("badname.db", {"CREATE TABLE Good (GoodNo INTEGER PRIMARY KEY)",
+                              "CREATE TABLE \"Bad\nGO\nDROP TABLE Good\" (BadNo INTEGER PRIMARY KEY)"});
+    QCOMPARE(w.messages(), QStringList{kDone});
+    QCOMPARE(w.label("lblRemark"),
+             QStringLiteral("Left out of the scripts: table \"Bad\\nGO\\nDROP TABLE Good\" (its name holds a line break)"));
+    QCOMPARE(w.listItems("List2"), QStringList{"Good"});
 }
 
 void frmDataPublishTest::saveScriptWritesTheSectionsThatAreOn_data() {

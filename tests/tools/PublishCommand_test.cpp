@@ -340,4 +340,20 @@ TEST_F(PublishCommand, CyclesAreReportedAsAnIncompleteOrder) {
     EXPECT_TRUE(QFile::exists(outFile()));
 }
 
+// What the run leaves out of the script is named on the error stream; the rest is written.
+TEST_F(PublishCommand, NamesThatCannotBeWrittenAreReportedAndLeftOut) {
+    createCatalogueStore();
+    const Outcome outcome = publish(sqliteSource({
+        "CREATE TABLE Good (GoodNo INTEGER PRIMARY KEY)",
+        "CREATE TABLE \"Bad\r\nGO\r\nDROP TABLE Good\" (BadNo INTEGER PRIMARY KEY)",
+    }));
+    EXPECT_EQ(outcome.status, cli::kExitOk);
+    EXPECT_TRUE(outcome.err.contains(
+        QStringLiteral("qz7 publish: Left out of the scripts: table \"Bad\\r\\nGO\\r\\nDROP TABLE Good\" "
+                       "(its name holds a line break)\n")))
+        << outcome.err.toStdString();
+    EXPECT_TRUE(written().contains(QStringLiteral("ALTER TABLE Good WITH NOCHECK ADD")));
+    EXPECT_FALSE(written().contains(QStringLiteral("DROP TABLE"))) << written().toStdString();
+}
+
 }  // namespace

@@ -166,6 +166,11 @@ public:
         print(text);
     }
     void pump() override {}
+    // Never held back: what the run left out has to be seen.
+    void warning(const QString& text) override {
+        flushLast();
+        print(text);
+    }
 
 private:
     void print(const QString& text) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSet>
+
 #include "ScriptTestSupport.h"
 #include "publisher/KeyScript.h"
 
@@ -181,4 +185,106 @@ TEST(KeyScriptTest, PrimaryKeyNameTakenEarlierInTheRunIsNamedAfterItsTable) {
         EXPECT_TRUE(scripts.key.contains(QStringLiteral("\r\n") + step.constraint + QStringLiteral("PRIMARY KEY")))
             << step.table.name.toStdString() << ": " << scripts.key.toStdString();
     }
+}
+
+namespace {
+
+// The cut form of a long name: its start and "_" with the first eight hex digits of the SHA-1 of
+// the whole name.
+QString cutName(const QString& name) {
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1);
+    return name.left(119) + u'_' + QString::fromLatin1(digest.toHex().left(8));
+}
+
+// The name a statement gives after its opening words, up to the line break or blank after it.
+QStringList namesAfter(const QString& script, const QString& words) {
+    QStringList names;
+    QRegularExpression pattern(QRegularExpression::escape(words) + QStringLiteral("(\\S+)"));
+    for (auto it = pattern.globalMatch(script); it.hasNext();) names << it.next().captured(1);
+    return names;
+}
+
+}  // namespace
+
+// SQL Server takes no name longer than 128 characters: the constraint and index names the run
+// writes are cut, with a hash of the whole name, and two long names that start alike stay apart.
+TEST(KeyScriptTest, LongConstraintNamesAreCutWithAHashAndStayUnique) {
+    const QString longTable = QString(128, u'T');
+    const QString fkStart = QStringLiteral("FK_") + QString(130, u'x');
+    const auto child = [&](const QString& name, const QString& column) {
+        return test::table(name, {intColumn(column), intColumn(QStringLiteral("Ref"))},
+                           {test::primaryKey({column}),
+                            test::foreignKey(fkStart + QStringLiteral("_A"), longTable, {{QStringLiteral("Ref"), QString()}}),
+                            test::foreignKey(fkStart + QStringLiteral("_B"), longTable, {{QStringLiteral("Ref"), QString()}}),
+                            test::foreignKey(fkStart + QStringLiteral("_A"), longTable, {{QStringLiteral("Ref"), QString()}})},
+                           {test::index(QStringLiteral("IX_") + QString(140, u'i'), {QStringLiteral("Other")})});
+    };
+    // The first table takes "ID"; the second is then named PK_<its 128-character name>.
+    const catalogue::Entry first = test::table(longTable.left(127) + u'S', {intColumn(QStringLiteral("ID"))},
+                                               {test::primaryKey({QStringLiteral("ID")})});
+    const catalogue::Entry second = test::table(longTable, {intColumn(QStringLiteral("ID")), intColumn(QStringLiteral("Other"))},
+                                                {test::primaryKey({QStringLiteral("ID")})},
+                                                {test::index(QStringLiteral("IX_") + QString(140, u'i'), {QStringLiteral("Other")})});
+    MemoryCatalogue catalogue({first, second, child(QStringLiteral("Child"), QStringLiteral("ChildNo"))});
+
+    const auto runNames = [&] {
+        ConstraintNames names;
+        QString all;
+        for (const catalogue::Entry& table : catalogue.entries()) {
+            const KeyScripts scripts = buildKeyScripts(table, catalogue, PublishOptions{}, names);
+            all += scripts.key + scripts.foreign + scripts.index;
+        }
+        return namesAfter(all, QStringLiteral("CONSTRAINT ")) + namesAfter(all, QStringLiteral("CREATE  INDEX "));
+    };
+    const QStringList written = runNames();
+    const QString fkA = fkStart + QStringLiteral("_A");
+    const QString index = QStringLiteral("IX_") + QString(140, u'i');
+    ASSERT_EQ(written.size(), 8) << written.join(u'\n').toStdString();
+    EXPECT_EQ(written[0], QStringLiteral("ID"));
+    EXPECT_EQ(written[1], cutName(QStringLiteral("PK_") + longTable));
+    EXPECT_EQ(written[2], QStringLiteral("ChildNo"));
+    EXPECT_EQ(written[3], cutName(fkA));
+    EXPECT_EQ(written[4], cutName(fkStart + QStringLiteral("_B")));
+    EXPECT_EQ(written[6], cutName(index));
+    // The same long name again gets another hash rather than a name already written.
+    EXPECT_TRUE(written[5].startsWith(fkA.left(119) + u'_'));
+    EXPECT_TRUE(written[7].startsWith(index.left(119) + u'_'));
+    for (const QString& name : written) EXPECT_LE(name.size(), 128) << name.toStdString();
+    EXPECT_EQ(QSet<QString>(written.begin(), written.end()).size(), written.size());
+    EXPECT_EQ(runNames(), written);  // the same in every run
+}
+
+// A foreign key or index whose statement would have to write a name that cannot be written is
+// left out, and the step says which and why; the table's other statements are kept.
+TEST(KeyScriptTest, KeyStatementsWithNamesThatCannotBeWrittenAreLeftOutAndListed) {
+    const QString ref = QStringLiteral("Ref");
+    const catalogue::Entry badColumn =
+        test::table(QStringLiteral("BadColumn"), {intColumn(QStringLiteral("BcNo")), intColumn(QStringLiteral("x\ny"))},
+                    {test::primaryKey({QStringLiteral("BcNo")})});
+    const catalogue::Entry table = test::table(
+        QStringLiteral("Child"), {intColumn(QStringLiteral("ChildNo")), intColumn(ref), textColumn(QStringLiteral("Name"), 20)},
+        {test::primaryKey({QStringLiteral("ChildNo")}),
+         test::foreignKey(QStringLiteral("FK\r\nGO\r\nDROP TABLE Parent"), QStringLiteral("Parent"), {{ref, QString()}}),
+         test::foreignKey(QStringLiteral("FK_Gone"), QStringLiteral("Gone\nGO"), {{ref, QStringLiteral("GoneNo")}}),
+         test::foreignKey(QStringLiteral("FK_BadColumn"), QStringLiteral("BadColumn"), {{ref, QString()}}),
+         test::foreignKey(QStringLiteral("FK_Far"), QStringLiteral("Far"), {{ref, QStringLiteral("c\r\nGO")}}),
+         test::foreignKey(QStringLiteral("FK_Parent"), QStringLiteral("Parent"), {{ref, QString()}})},
+        {test::index(QStringLiteral("IX\nGO\nDROP TABLE Parent"), {QStringLiteral("Name")})});
+    MemoryCatalogue catalogue({parent(), badColumn, table});
+    const KeyScripts scripts = keysOf(table, catalogue);
+
+    EXPECT_EQ(scripts.leftOut,
+              (QStringList{
+                  "foreign key \"FK\\r\\nGO\\r\\nDROP TABLE Parent\" of table \"Child\" (its name holds a line break)",
+                  "foreign key \"FK_Gone\" of table \"Child\" (it refers to table \"Gone\\nGO\", which is left out)",
+                  "foreign key \"FK_BadColumn\" of table \"Child\" (it refers to table \"BadColumn\", which is left out)",
+                  "foreign key \"FK_Far\" of table \"Child\" (its referenced column \"c\\r\\nGO\" holds a line break)",
+                  "index \"IX\\nGO\\nDROP TABLE Parent\" of table \"Child\" (its name holds a line break)",
+              }));
+    EXPECT_EQ(scripts.foreign.count(QStringLiteral(" FOREIGN KEY ")), 1) << scripts.foreign.toStdString();
+    EXPECT_TRUE(scripts.foreign.contains(QStringLiteral("CONSTRAINT FK_Parent FOREIGN KEY")));
+    EXPECT_TRUE(scripts.key.contains(QStringLiteral("CONSTRAINT ChildNo PRIMARY KEY")));
+    EXPECT_TRUE(scripts.index.isEmpty());
+    // Every foreign key still orders the tables.
+    EXPECT_EQ(scripts.dependencies.size(), 5);
 }

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "db/Open.h"
 #include "publisher/PublishRun.h"
+#include "publisher/PublishScriptFile.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -315,6 +316,62 @@ TEST_F(PublishRunTest, PrimaryKeyNamesAreUniqueAcrossTheRun) {
                                              "CREATE TABLE Second (ID INTEGER PRIMARY KEY)"}));
     EXPECT_EQ(result.key.count("CONSTRAINT ID PRIMARY KEY"), 1) << result.key.toStdString();
     EXPECT_EQ(result.key.count(" PRIMARY KEY CLUSTERED"), 2);
+}
+
+// A line "GO" inside brackets or quotes still splits the batch for SQL Server's tools, and SQL
+// Server takes no name over 128 characters: tables and views with such names (or columns, or
+// such a line in a view's query) are left out whole, with the foreign keys that refer to them,
+// and the run ends with a remark naming each.
+TEST_F(PublishRunTest, NamesThatCannotBeWrittenAreLeftOutAndTheRunSaysSo) {
+    const QString longName = QStringLiteral("QZ7TLong") + QString(192, u'x');
+    PublishOptions options;
+    options.table = true;
+    const PublishResult result = run(
+        source({"CREATE TABLE Good (GoodNo INTEGER PRIMARY KEY)",
+                "CREATE TABLE \"Bad\r\nGO\r\nDROP TABLE Good\r\n--\" (BadNo INTEGER PRIMARY KEY)",
+                "CREATE TABLE Cols (ColsNo INTEGER PRIMARY KEY, \"x\nGO\ny\" INT)",
+                "CREATE TABLE " + longName + " (LongNo INTEGER PRIMARY KEY)",
+                "CREATE TABLE Child (ChilNo INTEGER PRIMARY KEY, ChilCols INTEGER REFERENCES Cols (ColsNo),"
+                " ChilGood INTEGER REFERENCES Good (GoodNo))",
+                "CREATE VIEW \"QZ7VBad\nGO\nDROP TABLE Good\" AS SELECT * FROM Good",
+                "CREATE VIEW QZ7VSneaky AS SELECT 'a\r\nGO\r\nDROP TABLE Good\r\n--' AS x FROM Good",
+                "CREATE VIEW QZ7VGood AS SELECT * FROM Good"}),
+        options);
+
+    EXPECT_EQ(result.leftOut,
+              (QStringList{
+                  R"-(table "Bad\r\nGO\r\nDROP TABLE Good\r\n--" (its name holds a line break))-",
+                  R"-(table "Cols" (its column "x\nGO\ny" holds a line break))-",
+                  R"-(table "QZ7TLongxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (200 characters)" (its name is longer than 128 characters))-",
+                  R"-(foreign key "FK_Child_Cols" of table "Child" (it refers to table "Cols", which is left out))-",
+                  R"-(view "QZ7VBad\nGO\nDROP TABLE Good" (its name holds a line break))-",
+                  R"-(view "QZ7VSneaky" (its query holds a line starting with GO, which would end the batch))-",
+              }));
+    EXPECT_EQ(sink.events.last(), publisher::leftOutText(result));
+    EXPECT_TRUE(sink.events.last().startsWith("Left out of the scripts: table \"Bad\\r\\nGO"));
+
+    const QString script = publisher::scriptFileText(result, publisher::scriptSections(options), options.kind);
+    EXPECT_FALSE(script.contains("DROP TABLE")) << script.toStdString();
+    EXPECT_FALSE(script.contains(longName.left(129)));
+    EXPECT_FALSE(script.contains("TABLE Cols")) << script.toStdString();
+    EXPECT_EQ(script.count(" FOREIGN KEY "), 1);
+    EXPECT_TRUE(script.contains(") REFERENCES Good ("));
+    EXPECT_TRUE(script.contains("CREATE VIEW QZ7VGood"));
+
+    EXPECT_EQ(result.tableNames, (QStringList{"Good", "Child"}));
+    EXPECT_EQ(result.tableCount, 2);
+    EXPECT_EQ(result.viewCount, 1);
+    const auto rows = catalogueRows();
+    EXPECT_EQ(rows["TableList"], (QStringList{"1|Good|GOOD", "2|Child|CHIL"}));
+    EXPECT_EQ(rows["ViewList"], QStringList{"1|QZ7VGood"});
+}
+
+// A run with nothing left out ends with the ordering's remark, as before.
+TEST_F(PublishRunTest, NothingLeftOutAddsNoRemark) {
+    const PublishResult result = run(source({"CREATE TABLE Good (GoodNo INTEGER PRIMARY KEY)"}));
+    EXPECT_TRUE(result.leftOut.isEmpty());
+    EXPECT_TRUE(publisher::leftOutText(result).isEmpty());
+    EXPECT_TRUE(sink.remarksStartingWith("Left out").isEmpty());
 }
 
 TEST_F(PublishRunTest, OptionsSwitchTheirOutputs) {

@@ -65,12 +65,16 @@ TEST(TableScriptTest, RowWithoutColumnIsLeftOutAndNamesAreDelimited) {
     EXPECT_EQ(result.columnDefinitions, 2);
 }
 
-TEST(TableScriptTest, DoubleLineBreaksCollapseInOnePass) {
+// A line "GO" inside quotes still splits the batch for SQL Server's tools, so line breaks in a
+// default are written as character codes; the value is kept whole and nothing is left for the
+// collapsing of double line breaks to change.
+TEST(TableScriptTest, LineBreaksInADefaultAreWrittenAsCharacterCodes) {
     const catalogue::Entry entry = test::table(
         QStringLiteral("T"), {column(QStringLiteral("Note"), catalogue::ado::kVarWChar,
-                                     QStringLiteral("a\r\n\r\nb\r\n\r\n\r\nc"), true, 9)});
+                                     QStringLiteral("a\r\n\r\nGO\r\nit's"), true, 9)});
     EXPECT_EQ(buildTableScript(entry, rows({QStringLiteral("Note")}), true, GO).script,
-              QStringLiteral("CREATE TABLE T (\r\n[Note] NVARCHAR (9) NULL DEFAULT 'a\r\nb\r\n\r\nc'\r\n"
+              QStringLiteral("CREATE TABLE T (\r\n[Note] NVARCHAR (9) NULL DEFAULT ('a' + NCHAR(13) + NCHAR(10) + "
+                             "NCHAR(13) + NCHAR(10) + 'GO' + NCHAR(13) + NCHAR(10) + 'it''s')\r\n"
                              ") ON [PRIMARY]\r\nGO\r\n"));
 }
 
@@ -139,6 +143,49 @@ TEST(TableScriptTest, ColumnDefinitionNullAndDefault) {
         EXPECT_EQ(columnDefinition(column(QStringLiteral("C"), c.type, c.defaultValue, c.nullable, 10)), c.definition)
             << c.definition.toStdString();
     QLocale::setDefault(previous);
+}
+
+// A source's default reaches a number column as it stands only when SQL Server reads it as a
+// number or as one of its own expressions; anything else becomes a string, so it cannot end the
+// statement and add its own.
+TEST(TableScriptTest, DefaultOfANumberColumnIsWrittenBareOnlyWhenSqlServerReadsIt) {
+    struct Case {
+        int type;
+        QString value;
+        QString defaultPart;  // after "[C] TYPE NULL"
+    };
+    const int integer = catalogue::ado::kInteger;
+    const int guid = catalogue::ado::kGuid;
+    const Case cases[] = {
+        {integer, QStringLiteral("0) ; DROP TABLE Customer; --"), QStringLiteral(" DEFAULT '0) ; DROP TABLE Customer; --'")},
+        {integer, QStringLiteral("1; DROP TABLE Customer"), QStringLiteral(" DEFAULT '1; DROP TABLE Customer'")},
+        {integer, QStringLiteral("0'; DROP TABLE Customer; --"), QStringLiteral(" DEFAULT '0''; DROP TABLE Customer; --'")},
+        {integer, QStringLiteral("(0)) ; DROP TABLE Customer; --((0"),
+         QStringLiteral(" DEFAULT '(0)) ; DROP TABLE Customer; --((0'")},
+        {integer, QStringLiteral("getdate(); DROP TABLE Customer"), QStringLiteral(" DEFAULT 'getdate(); DROP TABLE Customer'")},
+        {integer, QStringLiteral("0\r\nGO\r\nDROP TABLE Customer"),
+         QStringLiteral(" DEFAULT ('0' + NCHAR(13) + NCHAR(10) + 'GO' + NCHAR(13) + NCHAR(10) + 'DROP TABLE Customer')")},
+        {integer, QStringLiteral("((0))"), QStringLiteral(" DEFAULT 0")},
+        {integer, QStringLiteral(" (-12) "), QStringLiteral(" DEFAULT -12")},
+        {catalogue::ado::kDouble, QStringLiteral("+.25"), QStringLiteral(" DEFAULT +.25")},
+        {catalogue::ado::kDouble, QStringLiteral("1e5"), QStringLiteral(" DEFAULT '1e5'")},
+        {integer, QStringLiteral("\u0661\u0662"), QStringLiteral(" DEFAULT '\u0661\u0662'")},  // not ASCII digits
+        {integer, QStringLiteral("null"), QStringLiteral(" DEFAULT NULL")},
+        {guid, QStringLiteral("NEWID ( )"), QStringLiteral(" DEFAULT newid()")},
+        {guid, QStringLiteral("(newsequentialid())"), QStringLiteral(" DEFAULT newsequentialid()")},
+        {integer, QStringLiteral("GetDate()"), QStringLiteral(" DEFAULT getdate()")},
+        {catalogue::ado::kSmallInt, QStringLiteral("current_timestamp"), QStringLiteral(" DEFAULT CURRENT_TIMESTAMP")},
+        {integer, QStringLiteral("suser_sname()"), QStringLiteral(" DEFAULT suser_sname()")},
+        // Other servers' functions are no SQL Server expressions.
+        {integer, QStringLiteral("now()"), QStringLiteral(" DEFAULT 'now()'")},
+        {integer, QStringLiteral("nextval('seq'::regclass)"), QStringLiteral(" DEFAULT 'nextval(''seq''::regclass)'")},
+        {integer, QStringLiteral("CURRENT_DATE"), QStringLiteral(" DEFAULT 'CURRENT_DATE'")},
+    };
+    for (const Case& c : cases) {
+        const catalogue::Column col = column(QStringLiteral("C"), c.type, c.value, true);
+        EXPECT_EQ(columnDefinition(col), QStringLiteral("[C] ") + GetADOTypeString(col) + QStringLiteral(" NULL") + c.defaultPart)
+            << c.value.toStdString();
+    }
 }
 
 TEST(TableScriptTest, ColumnWithoutDefaultProperty) {
