@@ -247,6 +247,15 @@ QString odbcKeyFor(const QString& key) {
     return key;
 }
 
+// The ODBC string inside Extended Properties; its faults are placed within that value.
+ConnectionText extendedProperties(const ConnectionText& text) {
+    try {
+        return ConnectionText::parse(text.value(QStringLiteral("Extended Properties")));
+    } catch (const Error& error) {
+        throw Error(error.number(), QStringLiteral("In Extended Properties: ") + error.text(), error.source());
+    }
+}
+
 // MSDASQL passes its ODBC attributes through: DSN= or Driver= texts, Data Source as the DSN,
 // and an ODBC string inside Extended Properties.
 OdbcTarget msdasqlTarget(const ConnectionText& text) {
@@ -254,8 +263,7 @@ OdbcTarget msdasqlTarget(const ConnectionText& text) {
         QStringLiteral("Provider"), QStringLiteral("Persist Security Info"),
         QStringLiteral("Extended Properties"), QStringLiteral("Data Source")};
     OdbcAttributes odbc;
-    const ConnectionText extended =
-        ConnectionText::parse(text.value(QStringLiteral("Extended Properties")));
+    const ConnectionText extended = extendedProperties(text);
     for (const auto& item : extended.items()) odbc.set(odbcKeyFor(item.first), item.second);
     for (const auto& item : text.items())
         if (!kOledbOnly.contains(item.first, Qt::CaseInsensitive))
