@@ -122,6 +122,20 @@ TEST(Open, UnknownProviderListsTheSupportedOnes) {
     }
 }
 
+// A value that runs into a password, its ';' forgotten, is still named without the password.
+TEST(Open, ValuesRunningIntoAPasswordAreShownMasked) {
+    for (const char* text : {"Provider=SQLOLEDB Password=Zx9",
+                             "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nowhere/a.mdb Jet OLEDB:Database Password=Zx9"}) {
+        try {
+            qz7::db::open(QString::fromUtf8(text));
+            ADD_FAILURE() << text;
+        } catch (const Error& e) {
+            EXPECT_FALSE(e.text().contains(QStringLiteral("Zx9"))) << e.text().toStdString();
+            EXPECT_FALSE(e.source().contains(QStringLiteral("Zx9"))) << e.source().toStdString();
+        }
+    }
+}
+
 TEST(Open, MissingDataSourceIsAnError) {
     for (const char* text : {"Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=x;",
                              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=  ;"}) {
