@@ -8,7 +8,8 @@ namespace qz7::db {
 namespace {
 
 Error badText(const QString& why) {
-    return Error(errc::kBadConnectionText, QStringLiteral("The connection text cannot be read: %1.").arg(why),
+    return Error(errc::kBadConnectionText,
+                 QStringLiteral("The connection text cannot be read: %1.").arg(why),
                  QStringLiteral("Connection text"));
 }
 
@@ -20,21 +21,31 @@ QString atCharacter(int position) {
 // password a "key" may be the tail of a password holding ';', so from there on keys other than
 // password keys are not named. Nothing of any value is ever quoted.
 QString faultText(const ScannedPart& part, const ScannedPart* previous, bool afterPassword) {
-    const bool nameKey = !part.key.isEmpty() && (!afterPassword || ConnectionText::isPasswordKey(part.key));
-    const QString value = nameKey ? QStringLiteral("the value of ") + part.key : QStringLiteral("a quoted value");
+    const bool nameKey =
+        !part.key.isEmpty() && (!afterPassword || ConnectionText::isPasswordKey(part.key));
+    const QString value =
+        nameKey ? QStringLiteral("the value of ") + part.key : QStringLiteral("a quoted value");
     switch (part.fault) {
         case PartFault::NoEquals: {
-            const bool afterPasswordValue = previous && ConnectionText::isPasswordKey(previous->key);
-            return QStringLiteral("the part %1 has no '='%2; a value that holds ';' must be written in double quotes")
+            const bool afterPasswordValue =
+                previous && ConnectionText::isPasswordKey(previous->key);
+            return QStringLiteral(
+                       "the part %1 has no '='%2; a value that holds ';' must be written in double "
+                       "quotes")
                 .arg(atCharacter(part.faultAt),
-                     afterPasswordValue ? QStringLiteral(" (it follows the value of %1)").arg(previous->key) : QString());
+                     afterPasswordValue
+                         ? QStringLiteral(" (it follows the value of %1)").arg(previous->key)
+                         : QString());
         }
         case PartFault::NoKey:
-            return QStringLiteral("the part %1 has no key before '='").arg(atCharacter(part.faultAt));
+            return QStringLiteral("the part %1 has no key before '='")
+                .arg(atCharacter(part.faultAt));
         case PartFault::OpenQuote:
-            return QStringLiteral("%1 %2 has no closing quote").arg(value, atCharacter(part.faultAt));
+            return QStringLiteral("%1 %2 has no closing quote")
+                .arg(value, atCharacter(part.faultAt));
         case PartFault::AfterQuote:
-            return QStringLiteral("%1 is followed by other characters %2").arg(value, atCharacter(part.faultAt));
+            return QStringLiteral("%1 is followed by other characters %2")
+                .arg(value, atCharacter(part.faultAt));
         case PartFault::None:
             break;
     }

@@ -21,7 +21,7 @@ struct ScannedPart {
     QString key;         // trimmed; empty for NoEquals and NoKey
     int valueStart = 0;  // for NoEquals the span is the whole part
     int valueEnd = 0;
-    QString value;       // quotes removed, doubled quotes undone; braces kept
+    QString value;  // quotes removed, doubled quotes undone; braces kept
     enum class Quoting { None, Quotes, Braces } quoting = Quoting::None;
     PartFault fault = PartFault::None;
     int faultAt = 0;

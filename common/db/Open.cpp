@@ -26,7 +26,8 @@ QString requireDataSource(const ConnectionText& text) {
     const QString source = text.dataSource().trimmed();
     if (source.isEmpty())
         throw Error(errc::kBadConnectionText,
-                    QStringLiteral("The connection text names no Data Source (provider %1).").arg(maskedConnectionText(text.provider())),
+                    QStringLiteral("The connection text names no Data Source (provider %1).")
+                        .arg(maskedConnectionText(text.provider())),
                     QStringLiteral("Connection text"));
     // Texts written on Windows use '\'; both separators name the same file here.
     return QDir::fromNativeSeparators(QString(source).replace(u'\\', u'/'));
@@ -47,7 +48,8 @@ Error missingFile(const QString& path) {
     const QFileInfo info(path);
     return Error(errc::kFileMissing,
                  QStringLiteral("The file \"%1\" does not exist in the folder \"%2\".")
-                     .arg(maskedConnectionText(info.fileName()), QDir::toNativeSeparators(info.absolutePath())),
+                     .arg(maskedConnectionText(info.fileName()),
+                          QDir::toNativeSeparators(info.absolutePath())),
                  maskedConnectionText(QDir::toNativeSeparators(path)));
 }
 
@@ -99,7 +101,8 @@ Factory factoryFor(const ConnectionText& text) {
         if (provider.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) return entry.factory;
     throw Error(errc::kUnknownProvider,
                 QStringLiteral("The provider \"%1\" is not supported. Supported providers: %2.")
-                    .arg(provider.isEmpty() ? QStringLiteral("(none given)") : maskedConnectionText(provider),
+                    .arg(provider.isEmpty() ? QStringLiteral("(none given)")
+                                            : maskedConnectionText(provider),
                          supportedProviders().join(QStringLiteral(", "))),
                 QStringLiteral("Connection text"));
 }

@@ -19,8 +19,8 @@ void collect(const QString& text, const QList<int>& outer, const QString& prefix
              QList<PasswordSpan>& spans);
 
 // Searches the characters from..to of text as a connection text of their own.
-void collectWithin(const QString& text, const QList<int>& outer, int from, int to, const QString& prefix,
-                   int depth, QList<PasswordSpan>& spans) {
+void collectWithin(const QString& text, const QList<int>& outer, int from, int to,
+                   const QString& prefix, int depth, QList<PasswordSpan>& spans) {
     if (depth >= kMaxDepth || !text.mid(from, to - from).contains(u'=')) return;
     collect(text.mid(from, to - from), outer.mid(from, to - from + 1), prefix, depth + 1, spans);
 }
@@ -71,7 +71,8 @@ QString maskedConnectionText(const QString& text) {
     QString masked = text;
     const QList<PasswordSpan> spans = passwordSpans(text);
     for (auto span = spans.crbegin(); span != spans.crend(); ++span)
-        if (span->end > span->start) masked.replace(span->start, span->end - span->start, passwordMask());
+        if (span->end > span->start)
+            masked.replace(span->start, span->end - span->start, passwordMask());
     return masked;
 }
 

@@ -30,7 +30,8 @@ struct Address {
 
 Error badText(const ConnectionText& text, const QString& what) {
     return Error(errc::kBadConnectionText,
-                 QStringLiteral("The connection text (provider %1) %2.").arg(maskedConnectionText(text.provider()), what),
+                 QStringLiteral("The connection text (provider %1) %2.")
+                     .arg(maskedConnectionText(text.provider()), what),
                  QStringLiteral("Connection text"));
 }
 
@@ -126,7 +127,8 @@ Owned openFirebird(const ConnectionText& text) {
     settings.options = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
     const QString role = text.value(QStringLiteral("Role")).trimmed();
     if (!role.isEmpty()) settings.options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + role;
-    return std::make_unique<QtSqlConnection>(settings, Backend::Firebird, shownLabel(settings.databaseName));
+    return std::make_unique<QtSqlConnection>(settings, Backend::Firebird,
+                                             shownLabel(settings.databaseName));
 }
 
 // QODBC reaches many kinds of servers; names are quoted the way the one behind the driver does.
@@ -259,7 +261,8 @@ ConnectionText extendedProperties(const ConnectionText& text) {
     try {
         return ConnectionText::parse(text.value(QStringLiteral("Extended Properties")));
     } catch (const Error& error) {
-        throw Error(error.number(), QStringLiteral("In Extended Properties: ") + error.text(), error.source());
+        throw Error(error.number(), QStringLiteral("In Extended Properties: ") + error.text(),
+                    error.source());
     }
 }
 

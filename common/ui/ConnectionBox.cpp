@@ -33,7 +33,8 @@ QString withPasswords(const QString& display, const QHash<QString, QString>& pas
     const QList<db::PasswordSpan> spans = db::passwordSpans(display);
     for (auto span = spans.crbegin(); span != spans.crend(); ++span) {
         const int length = span->end - span->start;
-        if (display.mid(span->start, length) == db::passwordMask() && passwords.contains(span->path))
+        if (display.mid(span->start, length) == db::passwordMask() &&
+            passwords.contains(span->path))
             text.replace(span->start, length, passwords.value(span->path));
     }
     return text;
@@ -71,7 +72,8 @@ void ConnectionBox::hidePasswords() {
         passwords_ = typed;
     } else {
         for (auto password = typed.cbegin(); password != typed.cend(); ++password)
-            if (password.value() != db::passwordMask()) passwords_.insert(password.key(), password.value());
+            if (password.value() != db::passwordMask())
+                passwords_.insert(password.key(), password.value());
     }
     const QString display = db::maskedConnectionText(text_);
     if (display != editor_->text()) showDisplay(display);

@@ -57,7 +57,9 @@ struct BadTextCase {
     std::vector<const char*> secrets;  // what it must not hold, not even three characters of
 };
 
-void PrintTo(const BadTextCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const BadTextCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class ConnectionTextFault : public ::testing::TestWithParam<BadTextCase> {};
 
@@ -78,24 +80,37 @@ TEST_P(ConnectionTextFault, NamesThePlaceAndNoValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionTextFault,
     ::testing::Values(
-        BadTextCase{"Provider=SQLite;Password=Ab7;S3cr3tT4il;", "part at character 30 has no '=' (it follows the value of Password)",
+        BadTextCase{"Provider=SQLite;Password=Ab7;S3cr3tT4il;",
+                    "part at character 30 has no '=' (it follows the value of Password)",
                     {"Ab7;S3cr3tT4il"}},
-        BadTextCase{"Provider=X;Pwd=Zq8;Wv3=\"Kx9", "a quoted value at character 24 has no closing quote", {"Zq8;Wv3=\"Kx9"}},
-        BadTextCase{"Provider=X;Password=\"Mn4\"Tj6;", "the value of Password is followed by other characters at character 26",
+        BadTextCase{"Provider=X;Pwd=Zq8;Wv3=\"Kx9",
+                    "a quoted value at character 24 has no closing quote",
+                    {"Zq8;Wv3=\"Kx9"}},
+        BadTextCase{"Provider=X;Password=\"Mn4\"Tj6;",
+                    "the value of Password is followed by other characters at character 26",
                     {"\"Mn4\"Tj6"}},
-        BadTextCase{"Provider=X;PASSWORD=\"Mn4;Tj6", "the value of PASSWORD at character 21 has no closing quote", {"Mn4;Tj6"}},
-        BadTextCase{"Provider=X;Jet OLEDB:Database Password=Hy7;=Rb5", "part at character 44 has no key", {"Hy7;=Rb5"}},
-        BadTextCase{"Provider=X;Data Source=\"/tmp/a.db", "the value of Data Source at character 24 has no closing quote", {}},
-        BadTextCase{"Provider=MSDASQL;Extended Properties=\"DSN=erp;PWD=Pq4;Uv6\"",
-                    "In Extended Properties: The connection text cannot be read: the part at character 17", {"Pq4;Uv6"}}));
+        BadTextCase{"Provider=X;PASSWORD=\"Mn4;Tj6",
+                    "the value of PASSWORD at character 21 has no closing quote",
+                    {"Mn4;Tj6"}},
+        BadTextCase{"Provider=X;Jet OLEDB:Database Password=Hy7;=Rb5",
+                    "part at character 44 has no key",
+                    {"Hy7;=Rb5"}},
+        BadTextCase{"Provider=X;Data Source=\"/tmp/a.db",
+                    "the value of Data Source at character 24 has no closing quote",
+                    {}},
+        BadTextCase{
+            "Provider=MSDASQL;Extended Properties=\"DSN=erp;PWD=Pq4;Uv6\"",
+            "In Extended Properties: The connection text cannot be read: the part at character 17",
+            {"Pq4;Uv6"}}));
 
 TEST(ConnectionText, BracedOdbcValuesHoldSemicolons) {
-    const ConnectionText text = ConnectionText::parse(
-        QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Pwd={se;c}}ret} ;Opt={a};X={b"));
+    const ConnectionText text = ConnectionText::parse(QStringLiteral(
+        "Provider=MSDASQL;Driver={PostgreSQL Unicode};Pwd={se;c}}ret} ;Opt={a};X={b"));
     EXPECT_EQ(text.value(QStringLiteral("Driver")), QStringLiteral("{PostgreSQL Unicode}"));
     EXPECT_EQ(text.value(QStringLiteral("Pwd")), QStringLiteral("{se;c}}ret}"));
     EXPECT_EQ(text.value(QStringLiteral("Opt")), QStringLiteral("{a}"));
-    EXPECT_EQ(text.value(QStringLiteral("X")), QStringLiteral("{b"));  // no closing brace: as written
+    EXPECT_EQ(text.value(QStringLiteral("X")),
+              QStringLiteral("{b"));  // no closing brace: as written
 }
 
 TEST(ConnectionText, RoundTripsThroughToString) {
@@ -125,7 +140,8 @@ TEST(Open, UnknownProviderListsTheSupportedOnes) {
 // A value that runs into a password, its ';' forgotten, is still named without the password.
 TEST(Open, ValuesRunningIntoAPasswordAreShownMasked) {
     for (const char* text : {"Provider=SQLOLEDB Password=Zx9",
-                             "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nowhere/a.mdb Jet OLEDB:Database Password=Zx9"}) {
+                             "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nowhere/a.mdb Jet "
+                             "OLEDB:Database Password=Zx9"}) {
         try {
             qz7::db::open(QString::fromUtf8(text));
             ADD_FAILURE() << text;

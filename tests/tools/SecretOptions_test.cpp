@@ -43,17 +43,22 @@ TEST(OptionValues, FileFormsReadTheFileOrStandardInput) {
         {"--connection-file", folder.file("crlf.txt"), "", "Provider=X;Password=p;", ""},
         {"--connection-file", folder.file("bom.txt"), "", "Provider=Y", ""},
         {"--connection-file", "-", "Provider=S;Pwd=\"a;b\"\n", "Provider=S;Pwd=\"a;b\"", ""},
-        {"--connection-file", folder.file("empty.txt"), "", std::nullopt, "empty.txt holds no text"},
-        {"--connection-file", "-", "", std::nullopt, "--connection-file: standard input holds no text"},
-        {"--connection-file", folder.file("none.txt"), "", std::nullopt, "--connection-file: cannot read "},
+        {"--connection-file", folder.file("empty.txt"), "", std::nullopt,
+         "empty.txt holds no text"},
+        {"--connection-file", "-", "", std::nullopt,
+         "--connection-file: standard input holds no text"},
+        {"--connection-file", folder.file("none.txt"), "", std::nullopt,
+         "--connection-file: cannot read "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arg) + " " + c.given.toStdString());
         QString input = c.input;
         QTextStream in(&input);
         OptionValues values(in);
-        EXPECT_EQ(values.take(QLatin1String(c.arg), QStringLiteral("--connection"), c.given), c.value);
-        EXPECT_TRUE(values.complaint().contains(QLatin1String(c.complaint))) << values.complaint().toStdString();
+        EXPECT_EQ(values.take(QLatin1String(c.arg), QStringLiteral("--connection"), c.given),
+                  c.value);
+        EXPECT_TRUE(values.complaint().contains(QLatin1String(c.complaint)))
+            << values.complaint().toStdString();
     }
 }
 
@@ -62,10 +67,13 @@ TEST(OptionValues, StandardInputServesOneOptionOnly) {
     QString input = QStringLiteral("Provider=A\n");
     QTextStream in(&input);
     OptionValues values(in);
-    EXPECT_EQ(values.take(QStringLiteral("--from-file"), QStringLiteral("--from"), QStringLiteral("-")),
-              QStringLiteral("Provider=A"));
-    EXPECT_EQ(values.take(QStringLiteral("--to-file"), QStringLiteral("--to"), QStringLiteral("-")), std::nullopt);
-    EXPECT_EQ(values.complaint(), QStringLiteral("--from-file and --to-file cannot both read standard input"));
+    EXPECT_EQ(
+        values.take(QStringLiteral("--from-file"), QStringLiteral("--from"), QStringLiteral("-")),
+        QStringLiteral("Provider=A"));
+    EXPECT_EQ(values.take(QStringLiteral("--to-file"), QStringLiteral("--to"), QStringLiteral("-")),
+              std::nullopt);
+    EXPECT_EQ(values.complaint(),
+              QStringLiteral("--from-file and --to-file cannot both read standard input"));
     EXPECT_TRUE(OptionValues::names(QStringLiteral("--to-file"), QStringLiteral("--to"), true));
     EXPECT_FALSE(OptionValues::names(QStringLiteral("--out-file"), QStringLiteral("--out"), false));
 }
@@ -111,12 +119,15 @@ protected:
     void TearDown() override { db::closeIdleConnections(); }
 
     Outcome publish(const QStringList& source, const QString& input = QString()) {
-        return runQz7(QStringList{"publish", "--store-folder", folder.path(), "--out", outFile(), "--table"} +
-                          source,
-                      input);
+        return runQz7(
+            QStringList{"publish", "--store-folder", folder.path(), "--out", outFile(), "--table"} +
+                source,
+            input);
     }
     QString outFile() const { return folder.file("script.sql"); }
-    QString connection() const { return store::StoreConnectionString(folder.file("source.dat"), kSourcePassword); }
+    QString connection() const {
+        return store::StoreConnectionString(folder.file("source.dat"), kSourcePassword);
+    }
 
     TempFolder folder;
 };
@@ -148,14 +159,17 @@ TEST_F(ConnectionFile, PublishTakesTheConnectionFromAFileOrStandardInput) {
 TEST_F(ConnectionFile, AFileThatCannotServeIsNamedAndItsTextNeverShown) {
     const Outcome missing = publish({"--connection-file", folder.file("none.txt")});
     EXPECT_EQ(missing.status, cli::kExitBadCommand);
-    EXPECT_TRUE(missing.err.contains(QDir::toNativeSeparators(folder.file("none.txt")))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QDir::toNativeSeparators(folder.file("none.txt"))))
+        << missing.err.toStdString();
 
     // The password holds ';' unquoted: the text cannot be read, and the message says where.
-    writeFile(folder.file("bad.txt"), "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=Ab7;S3cr3tT4il\n");
+    writeFile(folder.file("bad.txt"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=Ab7;S3cr3tT4il\n");
     const Outcome bad = publish({"--connection-file", folder.file("bad.txt")});
     EXPECT_EQ(bad.status, cli::kExitFailed);
     EXPECT_TRUE(bad.err.contains("character 66")) << bad.err.toStdString();
-    for (const char* part : {"Ab7", "S3c", "4il"}) EXPECT_FALSE(bad.err.contains(part)) << bad.err.toStdString();
+    for (const char* part : {"Ab7", "S3c", "4il"})
+        EXPECT_FALSE(bad.err.contains(part)) << bad.err.toStdString();
     EXPECT_FALSE(QFile::exists(outFile()));
 }
 

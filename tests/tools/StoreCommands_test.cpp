@@ -99,8 +99,9 @@ TEST_F(StoreCommands, RekeyReadsTheNewPasswordFromInputAndCheckFollowsIt) {
     EXPECT_EQ(store(QStringLiteral("check")).status, cli::kExitOk);
 
     // "-" names standard input as well: the same password again changes nothing.
-    const Outcome same = store(QStringLiteral("rekey"),
-                               {QStringLiteral("--new-password"), QStringLiteral("-")}, secret + u'\n');
+    const Outcome same =
+        store(QStringLiteral("rekey"), {QStringLiteral("--new-password"), QStringLiteral("-")},
+              secret + u'\n');
     ASSERT_EQ(same.status, cli::kExitOk) << same.err.toStdString();
     EXPECT_TRUE(same.out.contains(QStringLiteral("nothing was changed"))) << same.out.toStdString();
 }

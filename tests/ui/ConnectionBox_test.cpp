@@ -50,18 +50,17 @@ void ConnectionBoxTest::showsPasswordsMaskedAndKeepsTheRealText_data() {
     QTest::newRow("Pwd, quoted with a semicolon")
         << "Provider=MSDASQL;UID=u;PWD=\"a;b\";Pwd2=x"
         << "Provider=MSDASQL;UID=u;PWD=********;Pwd2=x" << QStringList{"a;b"};
-    QTest::newRow("two passwords")
-        << "Provider=X;Pwd=first;Jet OLEDB:Database Password=second"
-        << "Provider=X;Pwd=********;Jet OLEDB:Database Password=********"
-        << QStringList{"first", "second"};
+    QTest::newRow("two passwords") << "Provider=X;Pwd=first;Jet OLEDB:Database Password=second"
+                                   << "Provider=X;Pwd=********;Jet OLEDB:Database Password=********"
+                                   << QStringList{"first", "second"};
     QTest::newRow("PWD of an ODBC string in Extended Properties")
         << "Provider=MSDASQL;Extended Properties=\"DSN=erp;UID=u;PWD={p;w}\""
         << "Provider=MSDASQL;Extended Properties=\"DSN=erp;UID=u;PWD=********\""
         << QStringList{"p;w"};
     // A text that cannot be read still shows no part of what may be its password.
     QTest::newRow("unreadable after a password")
-        << "Provider=X;Password=Abc;SecretTail;" << "Provider=X;Password=********;"
-        << QStringList{"Abc", "SecretTail"};
+        << "Provider=X;Password=Abc;SecretTail;"
+        << "Provider=X;Password=********;" << QStringList{"Abc", "SecretTail"};
     // Nothing to hide: the text is shown exactly as given.
     QTest::newRow("no password") << "Provider=SQLite;Data Source=/x.db"
                                  << "Provider=SQLite;Data Source=/x.db" << QStringList{};
@@ -116,8 +115,8 @@ void ConnectionBoxTest::userEditsKeepOrReplaceThePassword() {
 }
 
 void ConnectionBoxTest::nestedPasswordIsKeptAcrossEdits() {
-    const QString text = QStringLiteral(
-        "Provider=MSDASQL;Extended Properties=\"DSN=erp;PWD={p;w}\";Password=outer");
+    const QString text =
+        QStringLiteral("Provider=MSDASQL;Extended Properties=\"DSN=erp;PWD={p;w}\";Password=outer");
     ConnectionBox box;
     box.setText(text);
     const QString display = box.editor()->text();

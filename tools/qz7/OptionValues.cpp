@@ -42,7 +42,8 @@ std::optional<QString> OptionValues::takePassword(const QStringList& args, int& 
     if (i + 1 < args.size() && args.at(i + 1) == kStandardInput) ++i;
     if (!claimInput(option)) return std::nullopt;
     const QString line = in_.readLine();
-    if (line.isNull()) return fail(QStringLiteral("%1: standard input holds no password").arg(option));
+    if (line.isNull())
+        return fail(QStringLiteral("%1: standard input holds no password").arg(option));
     return line;
 }
 
@@ -56,7 +57,8 @@ std::optional<QString> OptionValues::readFile(const QString& option, const QStri
         shown = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
         QFile source(file);
         if (!source.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("%1: cannot read %2: %3").arg(option, shown, source.errorString()));
+            return fail(
+                QStringLiteral("%1: cannot read %2: %3").arg(option, shown, source.errorString()));
         text = QString::fromUtf8(source.readAll());
     }
     text = withoutLineEnd(text);
@@ -66,7 +68,8 @@ std::optional<QString> OptionValues::readFile(const QString& option, const QStri
 
 bool OptionValues::claimInput(const QString& option) {
     if (!inputTakenBy_.isEmpty()) {
-        fail(QStringLiteral("%1 and %2 cannot both read standard input").arg(inputTakenBy_, option));
+        fail(
+            QStringLiteral("%1 and %2 cannot both read standard input").arg(inputTakenBy_, option));
         return false;
     }
     inputTakenBy_ = option;

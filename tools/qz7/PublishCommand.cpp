@@ -119,7 +119,8 @@ QString requireListArgs(PublishArgs& parsed) {
 
 QString requireArgs(PublishArgs& parsed) {
     if (parsed.connection.isEmpty() == parsed.sourceStore.isEmpty())
-        return QStringLiteral("give one of --connection-file FILE, --connection TEXT or --store FILE");
+        return QStringLiteral(
+            "give one of --connection-file FILE, --connection TEXT or --store FILE");
     if (parsed.out.isEmpty()) return QStringLiteral("--out FILE is required");
     parsed.options.kind = knownKind(parsed.kind);
     if (parsed.options.kind.isEmpty())
@@ -146,7 +147,8 @@ QString parseArgs(const QStringList& args, QTextStream& in, PublishArgs& parsed)
         const ValueSpec* option = valueOption(arg);
         if (!option) return QStringLiteral("unknown argument %1").arg(arg);
         if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
-        const std::optional<QString> value = values.take(arg, QLatin1String(option->name), args.at(++i));
+        const std::optional<QString> value =
+            values.take(arg, QLatin1String(option->name), args.at(++i));
         if (!value) return values.complaint();
         parsed.*option->field = *value;
     }
@@ -275,7 +277,8 @@ QStringList publishUsage() {
         QStringLiteral("            [--export-command-store FILE]")};
 }
 
-int runPublishCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err) {
+int runPublishCommand(const QStringList& args, QTextStream& in, QTextStream& out,
+                      QTextStream& err) {
     PublishArgs parsed;
     const QString complaint = parseArgs(args, in, parsed);
     if (!complaint.isEmpty()) {

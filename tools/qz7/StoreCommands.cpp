@@ -207,8 +207,7 @@ const std::vector<Subcommand>& subcommands() {
 QStringList storeUsage() {
     return {QStringLiteral("qz7 store init DIR [--sample] [--keep-existing]"),
             QStringLiteral("qz7 store check DIR"),
-            QStringLiteral("qz7 store rekey DIR --new-password [-|PASSWORD]"),
-            importUsage()};
+            QStringLiteral("qz7 store rekey DIR --new-password [-|PASSWORD]"), importUsage()};
 }
 
 int runStoreCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err) {
