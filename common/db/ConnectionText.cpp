@@ -1,5 +1,6 @@
 #include "ConnectionText.h"
 
+#include "ConnectionTextScan.h"
 #include "Error.h"
 
 namespace qz7::db {
@@ -7,61 +8,62 @@ namespace qz7::db {
 namespace {
 
 Error badText(const QString& why) {
-    return Error(errc::kBadConnectionText, QStringLiteral("The connection text cannot be read: %1").arg(why),
+    return Error(errc::kBadConnectionText,
+                 QStringLiteral("The connection text cannot be read: %1.").arg(why),
                  QStringLiteral("Connection text"));
 }
 
-// Reads one value starting at pos (after '='); leaves pos on the ';' that ends it or at the end.
-QString readValue(const QString& text, int& pos) {
-    while (pos < text.size() && text.at(pos).isSpace()) ++pos;
-    if (pos < text.size() && (text.at(pos) == u'"' || text.at(pos) == u'\'')) {
-        const QChar quote = text.at(pos++);
-        QString value;
-        for (;;) {
-            if (pos >= text.size()) throw badText(QStringLiteral("a quoted value has no closing quote"));
-            const QChar c = text.at(pos++);
-            if (c == quote) {
-                if (pos < text.size() && text.at(pos) == quote) {
-                    value += quote;
-                    ++pos;
-                    continue;
-                }
-                break;
-            }
-            value += c;
+QString atCharacter(int position) {
+    return QStringLiteral("at character %1").arg(position + 1);
+}
+
+// Why the part cannot be read, named by position and, where that is safe, by key. After a
+// password a "key" may be the tail of a password holding ';', so from there on keys other than
+// password keys are not named. Nothing of any value is ever quoted.
+QString faultText(const ScannedPart& part, const ScannedPart* previous, bool afterPassword) {
+    const bool nameKey =
+        !part.key.isEmpty() && (!afterPassword || ConnectionText::isPasswordKey(part.key));
+    const QString value =
+        nameKey ? QStringLiteral("the value of ") + part.key : QStringLiteral("a quoted value");
+    switch (part.fault) {
+        case PartFault::NoEquals: {
+            const bool afterPasswordValue =
+                previous && ConnectionText::isPasswordKey(previous->key);
+            return QStringLiteral(
+                       "the part %1 has no '='%2; a value that holds ';' must be written in double "
+                       "quotes")
+                .arg(atCharacter(part.faultAt),
+                     afterPasswordValue
+                         ? QStringLiteral(" (it follows the value of %1)").arg(previous->key)
+                         : QString());
         }
-        while (pos < text.size() && text.at(pos).isSpace()) ++pos;
-        if (pos < text.size() && text.at(pos) != u';')
-            throw badText(QStringLiteral("unexpected characters after a quoted value"));
-        return value;
+        case PartFault::NoKey:
+            return QStringLiteral("the part %1 has no key before '='")
+                .arg(atCharacter(part.faultAt));
+        case PartFault::OpenQuote:
+            return QStringLiteral("%1 %2 has no closing quote")
+                .arg(value, atCharacter(part.faultAt));
+        case PartFault::AfterQuote:
+            return QStringLiteral("%1 is followed by other characters %2")
+                .arg(value, atCharacter(part.faultAt));
+        case PartFault::None:
+            break;
     }
-    const int end = text.indexOf(u';', pos);
-    const int stop = end < 0 ? text.size() : end;
-    const QString value = text.mid(pos, stop - pos).trimmed();
-    pos = stop;
-    return value;
+    return {};
 }
 
 }  // namespace
 
 ConnectionText ConnectionText::parse(const QString& text) {
     ConnectionText result;
-    int pos = 0;
-    while (pos < text.size()) {
-        if (text.at(pos) == u';' || text.at(pos).isSpace()) {
-            ++pos;
-            continue;
-        }
-        const int eq = text.indexOf(u'=', pos);
-        const int semi = text.indexOf(u';', pos);
-        if (eq < 0 || (semi >= 0 && semi < eq))
-            throw badText(QStringLiteral("the part \"%1\" has no '='")
-                              .arg(text.mid(pos, (semi < 0 ? text.size() : semi) - pos).trimmed()));
-        const QString key = text.mid(pos, eq - pos).trimmed();
-        if (key.isEmpty()) throw badText(QStringLiteral("a part has no key before '='"));
-        pos = eq + 1;
-        result.set(key, readValue(text, pos));
-        if (pos < text.size()) ++pos;  // the ';'
+    const QList<ScannedPart> parts = scanConnectionText(text);
+    bool afterPassword = false;
+    for (int i = 0; i < parts.size(); ++i) {
+        const ScannedPart& part = parts.at(i);
+        if (part.fault != PartFault::None)
+            throw badText(faultText(part, i > 0 ? &parts.at(i - 1) : nullptr, afterPassword));
+        afterPassword = afterPassword || isPasswordKey(part.key);
+        result.set(part.key, part.value);
     }
     return result;
 }
@@ -124,22 +126,12 @@ const QStringList& ConnectionText::passwordKeys() {
     return keys;
 }
 
+// Every spelling the providers use ends so: Password, PWD, Jet OLEDB:Database Password,
+// Jet OLEDB:New Database Password, Old Password. A key wrongly taken for one only hides a value.
 bool ConnectionText::isPasswordKey(const QString& key) {
-    for (const QString& k : passwordKeys())
-        if (k.compare(key, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-QString maskedConnectionText(const QString& text) {
-    try {
-        ConnectionText parsed = ConnectionText::parse(text);
-        for (const auto& item : parsed.items())
-            if (ConnectionText::isPasswordKey(item.first) && !item.second.isEmpty())
-                parsed.set(item.first, QStringLiteral("****"));
-        return parsed.toString();
-    } catch (const Error&) {
-        return QStringLiteral("(unreadable connection text)");
-    }
+    const QString trimmed = key.trimmed();
+    return trimmed.endsWith(QLatin1String("password"), Qt::CaseInsensitive) ||
+           trimmed.endsWith(QLatin1String("pwd"), Qt::CaseInsensitive);
 }
 
 }  // namespace qz7::db

@@ -9,12 +9,15 @@ namespace qz7::db {
 
 // An OLE DB style connection text: "Provider=...;Data Source=...;Key=Value;...".
 // Keys compare without regard to case; values may be quoted with " or ' (a doubled quote inside
-// stands for one), may then hold ';', and are trimmed of blanks when not quoted.
+// stands for one), may then hold ';', and are trimmed of blanks when not quoted. An ODBC value in
+// braces ("{a;b}", '}}' for '}') may hold ';' as well and keeps its braces. Texts are shown only
+// through maskedConnectionText (PasswordMask.h).
 class ConnectionText {
 public:
     ConnectionText() = default;
 
-    // Throws db::Error when the text cannot be read (an unterminated quote, a part without '=').
+    // Throws db::Error when the text cannot be read (an unterminated quote, a part without '=');
+    // the message names the fault's position and, where safe, its key, never a value.
     static ConnectionText parse(const QString& text);
 
     bool has(const QString& key) const;
@@ -35,17 +38,15 @@ public:
     // blanks, then quoted with '"' (inner '"' doubled).
     static QString quoteValue(const QString& value);
 
-    // Keys whose values are secrets and never appear in messages.
+    // Keys whose values are secrets and never appear in messages: any key ending in "Password"
+    // or "Pwd".
     static bool isPasswordKey(const QString& key);
+    // The spellings the programs write and read a password under.
     static const QStringList& passwordKeys();
 
 private:
     int indexOf(const QString& key) const;
     QList<QPair<QString, QString>> items_;
 };
-
-// The text with every password value replaced by asterisks, for messages and logs. A text that
-// cannot be parsed is returned as "(unreadable connection text)" so nothing leaks.
-QString maskedConnectionText(const QString& text);
 
 }  // namespace qz7::db

@@ -7,6 +7,7 @@
 #include <map>
 #include <sys/stat.h>
 
+#include "PasswordMask.h"
 #include "ServerProviders.h"
 #include "jet/JetConnection.h"
 #include "qtsql/QtSqlConnection.h"
@@ -25,7 +26,8 @@ QString requireDataSource(const ConnectionText& text) {
     const QString source = text.dataSource().trimmed();
     if (source.isEmpty())
         throw Error(errc::kBadConnectionText,
-                    QStringLiteral("The connection text names no Data Source (provider %1).").arg(text.provider()),
+                    QStringLiteral("The connection text names no Data Source (provider %1).")
+                        .arg(maskedConnectionText(text.provider())),
                     QStringLiteral("Connection text"));
     // Texts written on Windows use '\'; both separators name the same file here.
     return QDir::fromNativeSeparators(QString(source).replace(u'\\', u'/'));
@@ -40,12 +42,15 @@ Owned openSqliteFile(const QString& path, bool readOnly) {
     return std::make_unique<QtSqlConnection>(settings, Backend::Sqlite, QDir::toNativeSeparators(path));
 }
 
+// A Data Source that runs into a password ("a.mdb Jet OLEDB:Database Password=x", its ';'
+// forgotten) is shown masked.
 Error missingFile(const QString& path) {
     const QFileInfo info(path);
     return Error(errc::kFileMissing,
                  QStringLiteral("The file \"%1\" does not exist in the folder \"%2\".")
-                     .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
-                 QDir::toNativeSeparators(path));
+                     .arg(maskedConnectionText(info.fileName()),
+                          QDir::toNativeSeparators(info.absolutePath())),
+                 maskedConnectionText(QDir::toNativeSeparators(path)));
 }
 
 // Jet and ACE providers open a file by its first bytes: an Access file, a plain SQLite file or,
@@ -96,7 +101,8 @@ Factory factoryFor(const ConnectionText& text) {
         if (provider.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) return entry.factory;
     throw Error(errc::kUnknownProvider,
                 QStringLiteral("The provider \"%1\" is not supported. Supported providers: %2.")
-                    .arg(provider.isEmpty() ? QStringLiteral("(none given)") : provider,
+                    .arg(provider.isEmpty() ? QStringLiteral("(none given)")
+                                            : maskedConnectionText(provider),
                          supportedProviders().join(QStringLiteral(", "))),
                 QStringLiteral("Connection text"));
 }

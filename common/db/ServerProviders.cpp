@@ -2,6 +2,7 @@
 
 #include <QSqlDriver>
 
+#include "PasswordMask.h"
 #include "qtsql/QtSqlConnection.h"
 
 namespace qz7::db {
@@ -29,7 +30,8 @@ struct Address {
 
 Error badText(const ConnectionText& text, const QString& what) {
     return Error(errc::kBadConnectionText,
-                 QStringLiteral("The connection text (provider %1) %2.").arg(text.provider(), what),
+                 QStringLiteral("The connection text (provider %1) %2.")
+                     .arg(maskedConnectionText(text.provider()), what),
                  QStringLiteral("Connection text"));
 }
 
@@ -52,11 +54,17 @@ Address requireHost(const ConnectionText& text, Address address) {
     return address;
 }
 
+// A name for messages made of the text's values; one that runs into a password (its ';'
+// forgotten: "Data Source=db1 Password=x") is shown masked.
+QString shownLabel(const QString& label) {
+    return maskedConnectionText(label);
+}
+
 // "host:port/database", the name of a server database in messages; never the password.
 QString serverLabel(const Address& address) {
     QString label = address.host;
     if (address.port > 0) label += u':' + QString::number(address.port);
-    return label + u'/' + address.database;
+    return shownLabel(label + u'/' + address.database);
 }
 
 Owned openQtServer(const char* driver, Backend backend, const Address& address,
@@ -132,7 +140,8 @@ Owned openFirebird(const ConnectionText& text) {
     settings.options = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
     const QString role = firebirdRole(text);
     if (!role.isEmpty()) settings.options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + role;
-    return std::make_unique<QtSqlConnection>(settings, Backend::Firebird, settings.databaseName);
+    return std::make_unique<QtSqlConnection>(settings, Backend::Firebird,
+                                             shownLabel(settings.databaseName));
 }
 
 // QODBC reaches many kinds of servers; names are quoted the way the one behind the driver does.
@@ -260,6 +269,16 @@ QString odbcKeyFor(const QString& key) {
     return key;
 }
 
+// The ODBC string inside Extended Properties; its faults are placed within that value.
+ConnectionText extendedProperties(const ConnectionText& text) {
+    try {
+        return ConnectionText::parse(text.value(QStringLiteral("Extended Properties")));
+    } catch (const Error& error) {
+        throw Error(error.number(), QStringLiteral("In Extended Properties: ") + error.text(),
+                    error.source());
+    }
+}
+
 // MSDASQL passes its ODBC attributes through: DSN= or Driver= texts, Data Source as the DSN,
 // and an ODBC string inside Extended Properties.
 OdbcTarget msdasqlTarget(const ConnectionText& text) {
@@ -267,8 +286,7 @@ OdbcTarget msdasqlTarget(const ConnectionText& text) {
         QStringLiteral("Provider"), QStringLiteral("Persist Security Info"),
         QStringLiteral("Extended Properties"), QStringLiteral("Data Source")};
     OdbcAttributes odbc;
-    const ConnectionText extended =
-        ConnectionText::parse(text.value(QStringLiteral("Extended Properties")));
+    const ConnectionText extended = extendedProperties(text);
     for (const auto& item : extended.items()) odbc.set(odbcKeyFor(item.first), item.second);
     for (const auto& item : text.items())
         if (!kOledbOnly.contains(item.first, Qt::CaseInsensitive))
@@ -284,7 +302,7 @@ OdbcTarget msdasqlTarget(const ConnectionText& text) {
     const QString where = server.isEmpty() ? odbc.value(QStringLiteral("Database"))
                                            : server + u'/' + odbc.value(QStringLiteral("Database"));
     const QString label = dsn.isEmpty() ? driver : QStringLiteral("DSN ") + dsn;
-    return {odbc.toString(), where.isEmpty() ? label : label + u' ' + where};
+    return {odbc.toString(), shownLabel(where.isEmpty() ? label : label + u' ' + where)};
 }
 
 }  // namespace

@@ -2,45 +2,42 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <optional>
 
 #include "db/ConnectionText.h"
 #include "db/Error.h"
+#include "db/PasswordMask.h"
 
 namespace qz7::ui {
 
 namespace {
 
-using db::ConnectionText;
-
-std::optional<ConnectionText> parsed(const QString& text) {
+bool readable(const QString& text) {
     try {
-        return ConnectionText::parse(text);
+        db::ConnectionText::parse(text);
+        return true;
     } catch (const db::Error&) {
-        return std::nullopt;
+        return false;
     }
 }
 
-QHash<QString, QString> passwordsOf(const ConnectionText& text) {
+QHash<QString, QString> passwordsOf(const QString& text) {
     QHash<QString, QString> passwords;
-    for (const auto& [key, value] : text.items())
-        if (ConnectionText::isPasswordKey(key)) passwords.insert(key.toLower(), value);
+    for (const db::PasswordSpan& span : db::passwordSpans(text))
+        passwords.insert(span.path, text.mid(span.start, span.end - span.start));
     return passwords;
 }
 
-// The text as the box shows it: unchanged when there is no password to hide (the user's own
-// spelling stays), else rebuilt with every password value masked.
-QString displayOf(const QString& text) {
-    std::optional<ConnectionText> connection = parsed(text);
-    if (!connection) return text;
-    bool masked = false;
-    for (const auto& [key, value] : connection->items()) {
-        if (ConnectionText::isPasswordKey(key) && !value.isEmpty()) {
-            connection->set(key, ConnectionBox::mask());
-            masked = true;
-        }
+// The display with each mask that stands for a remembered password replaced by that password.
+QString withPasswords(const QString& display, const QHash<QString, QString>& passwords) {
+    QString text = display;
+    const QList<db::PasswordSpan> spans = db::passwordSpans(display);
+    for (auto span = spans.crbegin(); span != spans.crend(); ++span) {
+        const int length = span->end - span->start;
+        if (display.mid(span->start, length) == db::passwordMask() &&
+            passwords.contains(span->path))
+            text.replace(span->start, length, passwords.value(span->path));
     }
-    return masked ? connection->toString() : text;
+    return text;
 }
 
 }  // namespace
@@ -54,43 +51,31 @@ ConnectionBox::ConnectionBox(QWidget* parent) : QWidget(parent), editor_(new QLi
     connect(editor_, &QLineEdit::editingFinished, this, &ConnectionBox::hidePasswords);
 }
 
-QString ConnectionBox::mask() {
-    return QStringLiteral("********");
-}
-
 void ConnectionBox::setText(const QString& text) {
     text_ = text;
-    const std::optional<ConnectionText> connection = parsed(text);
-    passwords_ = connection ? passwordsOf(*connection) : QHash<QString, QString>();
-    showDisplay(displayOf(text));
+    passwords_ = passwordsOf(text);
+    showDisplay(db::maskedConnectionText(text));
 }
 
 void ConnectionBox::displayEdited(const QString& display) {
-    std::optional<ConnectionText> connection = parsed(display);
-    if (!connection) {
-        // Unreadable while the user types: the real text is what is shown, which holds masks at
-        // most; the remembered passwords come back once the text reads again.
-        text_ = display;
-        return;
-    }
-    bool restored = false;
-    for (const auto& [key, value] : connection->items()) {
-        if (!ConnectionText::isPasswordKey(key)) continue;
-        const QString lower = key.toLower();
-        if (value == mask() && passwords_.contains(lower)) {
-            connection->set(key, passwords_.value(lower));
-            restored = true;
-        }
-    }
-    text_ = restored ? connection->toString() : display;
+    // A mask left where a remembered password was stands for it. In a display that cannot be
+    // read the masks may have moved into other values and stay literal until it reads again.
+    text_ = withPasswords(display, passwords_);
 }
 
 void ConnectionBox::hidePasswords() {
     // The edit is done: its passwords are the ones to keep from now on, and one typed in clear is
-    // hidden. Half-typed values never replace the kept passwords.
-    if (const std::optional<ConnectionText> connection = parsed(text_))
-        passwords_ = passwordsOf(*connection);
-    const QString display = displayOf(text_);
+    // hidden. A text that cannot be read only adds what was typed in clear: the kept passwords
+    // stay for when it reads again.
+    const QHash<QString, QString> typed = passwordsOf(text_);
+    if (readable(text_)) {
+        passwords_ = typed;
+    } else {
+        for (auto password = typed.cbegin(); password != typed.cend(); ++password)
+            if (password.value() != db::passwordMask())
+                passwords_.insert(password.key(), password.value());
+    }
+    const QString display = db::maskedConnectionText(text_);
     if (display != editor_->text()) showDisplay(display);
 }
 

@@ -8,10 +8,10 @@ class QLineEdit;
 
 namespace qz7::ui {
 
-// The box for a connection text. It holds the real text but shows every password value as
-// asterisks; the user edits everything else as usual. A password whose shown value is still the
-// mask keeps its real value; any other value typed there becomes the new password. A text that
-// cannot be read as a connection text is shown as typed.
+// The box for a connection text. It holds the real text but shows it through
+// db::maskedConnectionText, every password value (also one inside Extended Properties or an ODBC
+// string) as the mask; the user edits everything else as usual. A password whose shown value is
+// still the mask keeps its real value; any other value typed there becomes the new password.
 class ConnectionBox : public QWidget {
     Q_OBJECT
 
@@ -26,9 +26,6 @@ public:
     // The line the user edits; it shows the masked text.
     QLineEdit* editor() const { return editor_; }
 
-    // What a password value is shown as; always the same length so the display hides the length.
-    static QString mask();
-
 private:
     void displayEdited(const QString& display);
     void hidePasswords();
@@ -36,8 +33,9 @@ private:
 
     QLineEdit* editor_;
     QString text_;
-    // The real passwords by key (lower case), as set or as left by the last finished edit: a
-    // display that keeps the mask, or passes through an unreadable state, gets them back from here.
+    // The real passwords (raw, as written) by their keys' path (db::PasswordSpan), as set or as
+    // left by the last finished edit that reads: a display that keeps the mask, or passes through
+    // an unreadable state, gets them back from here.
     QHash<QString, QString> passwords_;
 };
 

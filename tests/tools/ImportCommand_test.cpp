@@ -29,8 +29,8 @@ protected:
     }
     void TearDown() override { db::closeIdleConnections(); }
 
-    Outcome import(const QString& source, const QStringList& more = {}) {
-        return runQz7(QStringList{"store", "import", source, destination()} + more);
+    Outcome import(const QString& source, const QStringList& more = {}, const QString& input = {}) {
+        return runQz7(QStringList{"store", "import", source, destination()} + more, input);
     }
     QString destination() const { return folder.file(QStringLiteral("Northwind.dat")); }
 
@@ -79,9 +79,22 @@ TEST_F(ImportCommand, AProtectedSourceNeedsItsPassword) {
     EXPECT_FALSE(denied.err.contains(secret) || denied.err.contains(kStorePassword));
     EXPECT_FALSE(QFile::exists(destination()));
 
-    const Outcome opened = import(source, {QStringLiteral("--source-password"), secret});
-    EXPECT_EQ(opened.status, cli::kExitOk) << opened.err.toStdString();
-    EXPECT_TRUE(opened.out.contains(QStringLiteral("Table1: 2 rows")));
+    // Given on the command line, or on standard input when omitted or "-".
+    const struct {
+        QStringList more;
+        QString input;
+    } forms[] = {
+        {{QStringLiteral("--source-password"), secret}, {}},
+        {{QStringLiteral("--source-password")}, secret + u'\n'},
+        {{QStringLiteral("--source-password"), QStringLiteral("-")}, secret + u'\n'},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.more.join(u' ').toStdString());
+        QFile::remove(destination());
+        const Outcome opened = import(source, form.more, form.input);
+        EXPECT_EQ(opened.status, cli::kExitOk) << opened.err.toStdString();
+        EXPECT_TRUE(opened.out.contains(QStringLiteral("Table1: 2 rows")));
+    }
 }
 
 TEST(ImportCommandLine, WrongCommandLinesPrintTheUsage) {

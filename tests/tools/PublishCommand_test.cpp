@@ -179,7 +179,8 @@ TEST_F(PublishCommand, BadCommandLinesExitWithTwoAndWriteNothing) {
     for (const QStringList& args : cases) {
         const Outcome outcome = runQz7(args);
         EXPECT_EQ(outcome.status, cli::kExitBadCommand) << args.join(' ').toStdString();
-        EXPECT_TRUE(outcome.err.contains("qz7 publish (--connection TEXT | --store FILE) --out FILE"))
+        EXPECT_TRUE(outcome.err.contains(
+            "qz7 publish (--connection-file FILE | --connection TEXT | --store FILE) --out FILE"))
             << outcome.err.toStdString();
         EXPECT_FALSE(QFile::exists(outFile()));
     }

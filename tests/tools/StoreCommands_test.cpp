@@ -97,6 +97,13 @@ TEST_F(StoreCommands, RekeyReadsTheNewPasswordFromInputAndCheckFollowsIt) {
     EXPECT_TRUE(rekey.out.contains(QStringLiteral("qz7.ini"))) << rekey.out.toStdString();
     EXPECT_EQ(store::readStorePassword(folder.path()), secret);
     EXPECT_EQ(store(QStringLiteral("check")).status, cli::kExitOk);
+
+    // "-" names standard input as well: the same password again changes nothing.
+    const Outcome same =
+        store(QStringLiteral("rekey"), {QStringLiteral("--new-password"), QStringLiteral("-")},
+              secret + u'\n');
+    ASSERT_EQ(same.status, cli::kExitOk) << same.err.toStdString();
+    EXPECT_TRUE(same.out.contains(QStringLiteral("nothing was changed"))) << same.out.toStdString();
 }
 
 TEST_F(StoreCommands, RekeyUnderTheEnvironmentSettingTellsTheAdministrator) {

@@ -31,7 +31,9 @@ private slots:
     void showsPasswordsMaskedAndKeepsTheRealText();
     void userEditsKeepOrReplaceThePassword_data();
     void userEditsKeepOrReplaceThePassword();
+    void nestedPasswordIsKeptAcrossEdits();
     void typedPasswordIsHiddenWhenTheUserLeaves();
+    void passwordTypedIntoAnUnreadableTextIsHiddenAndKept();
     void unreadableDisplayNeverHoldsThePassword();
     void clearEmptiesTextAndDisplay();
 };
@@ -47,11 +49,18 @@ void ConnectionBoxTest::showsPasswordsMaskedAndKeepsTheRealText_data() {
         << "Provider=QPSQL;Data Source=erp;User ID=sa;password=********;" << QStringList{"s3cret"};
     QTest::newRow("Pwd, quoted with a semicolon")
         << "Provider=MSDASQL;UID=u;PWD=\"a;b\";Pwd2=x"
-        << "Provider=MSDASQL;UID=u;PWD=********;Pwd2=x;" << QStringList{"a;b"};
-    QTest::newRow("two passwords")
-        << "Provider=X;Pwd=first;Jet OLEDB:Database Password=second"
-        << "Provider=X;Pwd=********;Jet OLEDB:Database Password=********;"
-        << QStringList{"first", "second"};
+        << "Provider=MSDASQL;UID=u;PWD=********;Pwd2=x" << QStringList{"a;b"};
+    QTest::newRow("two passwords") << "Provider=X;Pwd=first;Jet OLEDB:Database Password=second"
+                                   << "Provider=X;Pwd=********;Jet OLEDB:Database Password=********"
+                                   << QStringList{"first", "second"};
+    QTest::newRow("PWD of an ODBC string in Extended Properties")
+        << "Provider=MSDASQL;Extended Properties=\"DSN=erp;UID=u;PWD={p;w}\""
+        << "Provider=MSDASQL;Extended Properties=\"DSN=erp;UID=u;PWD=********\""
+        << QStringList{"p;w"};
+    // A text that cannot be read still shows no part of what may be its password.
+    QTest::newRow("unreadable after a password")
+        << "Provider=X;Password=Abc;SecretTail;"
+        << "Provider=X;Password=********;" << QStringList{"Abc", "SecretTail"};
     // Nothing to hide: the text is shown exactly as given.
     QTest::newRow("no password") << "Provider=SQLite;Data Source=/x.db"
                                  << "Provider=SQLite;Data Source=/x.db" << QStringList{};
@@ -105,6 +114,19 @@ void ConnectionBoxTest::userEditsKeepOrReplaceThePassword() {
     QCOMPARE(box.text(), expected);
 }
 
+void ConnectionBoxTest::nestedPasswordIsKeptAcrossEdits() {
+    const QString text =
+        QStringLiteral("Provider=MSDASQL;Extended Properties=\"DSN=erp;PWD={p;w}\";Password=outer");
+    ConnectionBox box;
+    box.setText(text);
+    const QString display = box.editor()->text();
+    retype(box.editor(), QString(display).replace("DSN=erp", "DSN=sales"));
+    QCOMPARE(box.text(), QString(text).replace("DSN=erp", "DSN=sales"));
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    QVERIFY(!box.editor()->text().contains("p;w"));
+    QVERIFY(!box.editor()->text().contains("outer"));
+}
+
 void ConnectionBoxTest::typedPasswordIsHiddenWhenTheUserLeaves() {
     ConnectionBox box;
     box.setText(kStoreText);
@@ -118,6 +140,17 @@ void ConnectionBoxTest::typedPasswordIsHiddenWhenTheUserLeaves() {
     retype(box.editor(), QString(kStoreDisplay).replace("/erp/", "/next/"));
     QCOMPARE(box.text(),
              QString(kStoreText).replace("kd73518", "typedpw").replace("/erp/", "/next/"));
+}
+
+void ConnectionBoxTest::passwordTypedIntoAnUnreadableTextIsHiddenAndKept() {
+    ConnectionBox box;
+    retype(box.editor(), "Provider=X;Password=ab;cd");
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    QCOMPARE(box.editor()->text(), QStringLiteral("Provider=X;Password=********"));
+    QCOMPARE(box.text(), QStringLiteral("Provider=X;Password=ab;cd"));
+
+    retype(box.editor(), "Provider=Y;Password=********");
+    QCOMPARE(box.text(), QStringLiteral("Provider=Y;Password=ab;cd"));
 }
 
 void ConnectionBoxTest::unreadableDisplayNeverHoldsThePassword() {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "OptionValues.h"
 #include "Qz7Command.h"
 #include "db/Error.h"
 #include "store/JetImport.h"
@@ -22,13 +23,14 @@ struct ImportArgs {
 };
 
 // Returns an empty text or the complaint about the command line.
-QString parseArgs(const QStringList& args, ImportArgs& parsed) {
+QString parseArgs(const QStringList& args, QTextStream& in, ImportArgs& parsed) {
+    OptionValues values(in);
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--source-password")) {
-            if (i + 1 >= args.size()) return QStringLiteral("--source-password needs a value");
-            parsed.sourcePassword = args.at(++i);
+            parsed.sourcePassword = values.takePassword(args, i);
+            if (!parsed.sourcePassword) return values.complaint();
         } else if (arg.startsWith(QLatin1String("--"))) {
             return QStringLiteral("unknown option %1").arg(arg);
         } else {
@@ -61,12 +63,12 @@ void printResult(const store::JetImportResult& result, const ImportArgs& args, Q
 }  // namespace
 
 QString importUsage() {
-    return QStringLiteral("qz7 store import SOURCE.mdb DEST [--source-password PASSWORD]");
+    return QStringLiteral("qz7 store import SOURCE.mdb DEST [--source-password [-|PASSWORD]]");
 }
 
-int runImportCommand(const QStringList& args, QTextStream&, QTextStream& out, QTextStream& err) {
+int runImportCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err) {
     ImportArgs parsed;
-    const QString complaint = parseArgs(args, parsed);
+    const QString complaint = parseArgs(args, in, parsed);
     if (!complaint.isEmpty()) {
         err << kProgram << ": " << complaint << '\n';
         return kExitBadCommand;

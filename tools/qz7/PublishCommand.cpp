@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "OptionValues.h"
 #include "Qz7Command.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Error.h"
@@ -64,14 +65,16 @@ QString knownKind(const QString& kind) {
     return {};
 }
 
-// Options that take the next argument as their value.
+// Options that take the next argument as their value; one that takes a connection text also has
+// its file form (OptionValues).
 struct ValueSpec {
     const char* name;
     QString PublishArgs::*field;
+    bool fileForm = false;
 };
 
 const ValueSpec kValues[] = {
-    {"--connection", &PublishArgs::connection},
+    {"--connection", &PublishArgs::connection, true},
     {"--store", &PublishArgs::sourceStore},
     {"--out", &PublishArgs::out},
     {"--store-folder", &PublishArgs::storeFolder},
@@ -95,7 +98,7 @@ bool applySwitch(const QString& arg, PublishOptions& options) {
 
 const ValueSpec* valueOption(const QString& arg) {
     for (const ValueSpec& spec : kValues)
-        if (arg == QLatin1String(spec.name)) return &spec;
+        if (OptionValues::names(arg, QLatin1String(spec.name), spec.fileForm)) return &spec;
     return nullptr;
 }
 
@@ -116,7 +119,8 @@ QString requireListArgs(PublishArgs& parsed) {
 
 QString requireArgs(PublishArgs& parsed) {
     if (parsed.connection.isEmpty() == parsed.sourceStore.isEmpty())
-        return QStringLiteral("give either --connection TEXT or --store FILE");
+        return QStringLiteral(
+            "give one of --connection-file FILE, --connection TEXT or --store FILE");
     if (parsed.out.isEmpty()) return QStringLiteral("--out FILE is required");
     parsed.options.kind = knownKind(parsed.kind);
     if (parsed.options.kind.isEmpty())
@@ -135,14 +139,18 @@ QString requireArgs(PublishArgs& parsed) {
     return {};
 }
 
-QString parseArgs(const QStringList& args, PublishArgs& parsed) {
+QString parseArgs(const QStringList& args, QTextStream& in, PublishArgs& parsed) {
+    OptionValues values(in);
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (applySwitch(arg, parsed.options)) continue;
         const ValueSpec* option = valueOption(arg);
         if (!option) return QStringLiteral("unknown argument %1").arg(arg);
         if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
-        parsed.*option->field = args.at(++i);
+        const std::optional<QString> value =
+            values.take(arg, QLatin1String(option->name), args.at(++i));
+        if (!value) return values.complaint();
+        parsed.*option->field = *value;
     }
     return requireArgs(parsed);
 }
@@ -263,7 +271,8 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
 QStringList publishUsage() {
     return {
         QStringLiteral(
-            "qz7 publish (--connection TEXT | --store FILE) --out FILE [--store-folder DIR]"),
+            "qz7 publish (--connection-file FILE | --connection TEXT | --store FILE) --out FILE"),
+        QStringLiteral("            [--store-folder DIR]"),
         QStringLiteral("            [--table|--no-table] [--pk|--no-pk] [--pk-fix|--no-pk-fix]"),
         QStringLiteral("            [--fk|--no-fk] [--fk-fix|--no-fk-fix] [--index|--no-index]"),
         QStringLiteral("            [--view|--no-view] [--datatype|--no-datatype]"),
@@ -273,9 +282,10 @@ QStringList publishUsage() {
         QStringLiteral("            [--export-command-store FILE]")};
 }
 
-int runPublishCommand(const QStringList& args, QTextStream&, QTextStream& out, QTextStream& err) {
+int runPublishCommand(const QStringList& args, QTextStream& in, QTextStream& out,
+                      QTextStream& err) {
     PublishArgs parsed;
-    const QString complaint = parseArgs(args, parsed);
+    const QString complaint = parseArgs(args, in, parsed);
     if (!complaint.isEmpty()) {
         err << kProgram << ": " << complaint << '\n';
         return kExitBadCommand;

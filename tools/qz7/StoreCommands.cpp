@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ImportCommand.h"
+#include "OptionValues.h"
 #include "Qz7Command.h"
 #include "store/StoreAdmin.h"
 #include "store/StorePassword.h"
@@ -21,8 +22,7 @@ struct StoreArgs {
     QString folder;
     bool sample = false;
     bool keepExisting = false;
-    bool newPasswordOption = false;
-    std::optional<QString> newPassword;  // given on the command line
+    std::optional<QString> newPassword;
 };
 
 struct OptionSpec {
@@ -34,13 +34,14 @@ const char* const kProgram = "qz7 store";
 
 // Parses DIR and the options the subcommand allows; returns an empty text or the complaint.
 QString parseArgs(const QStringList& args, const std::vector<OptionSpec>& options,
-                  bool takesNewPassword, StoreArgs& parsed) {
+                  bool takesNewPassword, QTextStream& in, StoreArgs& parsed) {
+    OptionValues values(in);
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (takesNewPassword && arg == QLatin1String("--new-password")) {
-            parsed.newPasswordOption = true;
-            if (i + 1 < args.size()) parsed.newPassword = args.at(++i);
+            parsed.newPassword = values.takePassword(args, i);
+            if (!parsed.newPassword) return values.complaint();
             continue;
         }
         if (!arg.startsWith(QLatin1String("--"))) {
@@ -54,7 +55,7 @@ QString parseArgs(const QStringList& args, const std::vector<OptionSpec>& option
     }
     if (positional.size() != 1)
         return QStringLiteral("expected one folder, got %1 arguments").arg(positional.size());
-    if (takesNewPassword && !parsed.newPasswordOption)
+    if (takesNewPassword && !parsed.newPassword)
         return QStringLiteral("--new-password is required");
     parsed.folder = QFileInfo(positional.first()).absoluteFilePath();  // messages name it in full
     return {};
@@ -141,14 +142,6 @@ int runCheck(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream&
     return kExitFailed;
 }
 
-// The new password from the command line, else one line of the input stream.
-std::optional<QString> newPasswordOf(const StoreArgs& args, QTextStream& in) {
-    if (args.newPassword) return args.newPassword;
-    const QString line = in.readLine();
-    if (line.isNull()) return std::nullopt;
-    return line;
-}
-
 void reportPasswordSetting(const store::RekeyResult& result, const QString& folder,
                            QTextStream& out) {
     if (result.environmentOverrides)
@@ -160,20 +153,20 @@ void reportPasswordSetting(const store::RekeyResult& result, const QString& fold
             << QDir::toNativeSeparators(store::settingsFilePath(folder)) << ".\n";
 }
 
-int runRekey(const StoreArgs& args, QTextStream& in, QTextStream& out, QTextStream& err) {
+int runRekey(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream& err) {
     const QString folder = shownFolder(args.folder);
-    const std::optional<QString> newPassword = newPasswordOf(args, in);
-    if (!newPassword || newPassword->isEmpty()) {
+    const QString newPassword = args.newPassword.value_or(QString());
+    if (newPassword.isEmpty()) {
         err << kProgram << " rekey: the new password is empty\n";
         return kExitBadCommand;
     }
     const QString oldPassword = store::readStorePassword(args.folder);
-    if (*newPassword == oldPassword) {
+    if (newPassword == oldPassword) {
         out << "The new password is the stores' current password; nothing was changed in " << folder
             << ".\n";
         return kExitOk;
     }
-    const auto result = store::rekeyStores(args.folder, oldPassword, *newPassword);
+    const auto result = store::rekeyStores(args.folder, oldPassword, newPassword);
     if (!result.ok) {
         const QString missing = result.missing.isEmpty()
                                     ? QString()
@@ -214,8 +207,7 @@ const std::vector<Subcommand>& subcommands() {
 QStringList storeUsage() {
     return {QStringLiteral("qz7 store init DIR [--sample] [--keep-existing]"),
             QStringLiteral("qz7 store check DIR"),
-            QStringLiteral("qz7 store rekey DIR --new-password [PASSWORD]"),
-            importUsage()};
+            QStringLiteral("qz7 store rekey DIR --new-password [-|PASSWORD]"), importUsage()};
 }
 
 int runStoreCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err) {
@@ -225,7 +217,7 @@ int runStoreCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
         if (args.isEmpty() || args.first() != QLatin1String(subcommand.name)) continue;
         StoreArgs parsed;
         const QString complaint =
-            parseArgs(args.mid(1), subcommand.options, subcommand.takesNewPassword, parsed);
+            parseArgs(args.mid(1), subcommand.options, subcommand.takesNewPassword, in, parsed);
         if (!complaint.isEmpty()) {
             err << kProgram << ' ' << subcommand.name << ": " << complaint << '\n';
             return kExitBadCommand;
