@@ -11,6 +11,7 @@ namespace qz7::runtime {
 namespace fileerr {
 constexpr int kBadArgument = 5;  // "Invalid procedure call or argument": encoding problems
 constexpr int kBadFileName = 52;
+constexpr int kFileNotFound = 53;
 constexpr int kDiskFull = 61;
 constexpr int kPermissionDenied = 70;
 constexpr int kAccessError = 75;  // "Path/File access error": any other failure
