@@ -19,6 +19,7 @@
 #include "db/Open.h"
 #include "frmConventions.h"
 #include "frmSortedList.h"
+#include "publisher/PublishLock.h"
 #include "publisher/frmDataPublish.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreConnection.h"
@@ -187,6 +188,9 @@ private slots:
     void relationListAfterARun();
     void exportRegistersTheRunsTables();
     void failingSaveKeepsTheOldFile();
+    void saveNeverReplacesAnInput_data();
+    void saveNeverReplacesAnInput();
+    void secondPublishIsToldTheStoreIsInUse();
     void keyPrefixSearchSelectsInTheListing();
     void fieldUsageCheckNeedsFieldAndConnection_data();
     void fieldUsageCheckNeedsFieldAndConnection();
@@ -769,6 +773,67 @@ void frmDataPublishTest::failingSaveKeepsTheOldFile() {
              qPrintable(report));
     QCOMPARE(qz7::test::fileBytes(path), QByteArray("\xE4\xB7\xC2\r\n"));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void frmDataPublishTest::saveNeverReplacesAnInput_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("chosen");  // the file name the dialog gives
+    QTest::addColumn<QString>("kept");    // the input the refusal names
+    QTest::newRow("the script over the source") << "cmdSave"
+                                                << "source.db"
+                                                << "source.db";
+    QTest::newRow("the table list over the catalogue store") << "cmdSaveTable"
+                                                             << "QZ7DataTool.mdb"
+                                                             << "QZ7DataTool.mdb";
+    QTest::newRow("the CSV over a store named in another case") << "Command3"
+                                                                << "qz7command.DAT"
+                                                                << "QZ7Command.dat";
+    QTest::newRow("the command store over the source") << "cmdSaveToCommand"
+                                                       << "source.db"
+                                                       << "source.db";
+}
+
+// A save button refuses a file that is the source in the connection box or a store beside the
+// programs, naming both; the file keeps every byte.
+void frmDataPublishTest::saveNeverReplacesAnInput() {
+    QFETCH(QString, button);
+    QFETCH(QString, chosen);
+    QFETCH(QString, kept);
+    Workspace w;
+    w.generate("source.db", kCustomerInvoiceCountry);
+    w.setBox("Text1", "Country,Coun,TABLE,7,8,1");
+    const QString keptPath = w.folder.filePath(kept);
+    const QByteArray before = qz7::test::fileBytes(keptPath);
+
+    w.saveAs(button, w.folder.filePath(chosen));
+
+    QCOMPARE(w.prompts.calls().back().icon, Prompts::Icon::Critical);
+    const QString report = w.messages().last();
+    QVERIFY2(report.startsWith("Error 75: Cannot write \"" + w.folder.filePath(chosen) + "\": ") &&
+                 report.contains(" would take the place of ") &&
+                 report.contains('"' + keptPath + '"'),
+             qPrintable(report));
+    QCOMPARE(qz7::test::fileBytes(keptPath), before);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    qz7::db::closeIdleConnections();
+}
+
+// While another publish fills the catalogue store, Generate Script says so at once.
+void frmDataPublishTest::secondPublishIsToldTheStoreIsInUse() {
+    Workspace w;
+    w.generate("first.db", kCustomerInvoiceCountry);
+    const qz7::publisher::PublishLock other(w.folder.path());
+
+    w.generate("second.db", {"CREATE TABLE Other (OthrNo INTEGER)"});
+
+    QCOMPARE(w.prompts.calls().back().icon, Prompts::Icon::Critical);
+    const QString report = w.messages().last();
+    QVERIFY2(report.startsWith("Error 3260: Another publish is using the catalogue store \"" +
+                               w.folder.filePath("QZ7DataTool.mdb") + '"'),
+             qPrintable(report));
+    QCOMPARE(w.listItems("List2"), (QStringList{"Country", "Customer", "Invoice"}));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    qz7::db::closeIdleConnections();
 }
 
 void frmDataPublishTest::keyPrefixSearchSelectsInTheListing() {
