@@ -99,6 +99,11 @@ const QStringList kCustomerInvoiceCountry{
     "CREATE VIEW QZ7VCountry AS SELECT * FROM Country",
 };
 
+// The buttons that start an action, Close among them.
+const QStringList kActionButtons{"cmdBuild", "cmdConnect", "cmdGenScript", "cmdClear",
+                                 "cmdClose", "cmdCustom", "cmdSave", "cmdSaveTable",
+                                 "cmdSaveToCommand", "Command1", "Command2", "Command3"};
+
 // One publisher window over a fresh program folder.
 struct Workspace {
     QTemporaryDir folder;
@@ -196,6 +201,8 @@ private slots:
     void fieldUsageCheckNeedsFieldAndConnection();
     void fieldUsageCheckListsTheTables();
     void saveToCsvWritesTheListing();
+    void runHoldsTheWindowUntilItEnds_data();
+    void runHoldsTheWindowUntilItEnds();
 };
 
 void frmDataPublishTest::initTestCase() {
@@ -928,6 +935,62 @@ void frmDataPublishTest::saveToCsvWritesTheListing() {
     QCOMPARE(w.line("txtFilename2"), path);
     QCOMPARE(QString::fromUtf8(qz7::test::fileBytes(path)), w.box("Text1") + "\r\n");
     QCOMPARE(w.messages(), (QStringList{"Generate before save ?", kDone, kSaved}));
+}
+
+void frmDataPublishTest::runHoldsTheWindowUntilItEnds_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("resultBox");
+    QTest::addColumn<bool>("fails");
+    for (const auto& [button, box] : {std::pair{"cmdGenScript", "txtKey"}, {"cmdConnect", "Text1"}}) {
+        QTest::addRow("%s", button) << button << box << false;
+        QTest::addRow("%s, source fails", button) << button << box << true;
+    }
+}
+
+// The run lets events through: a second click, Clear, a save or Close meanwhile must do nothing,
+// and the window is whole again when the run ends, also by an error.
+void frmDataPublishTest::runHoldsTheWindowUntilItEnds() {
+    QFETCH(QString, button);
+    QFETCH(QString, resultBox);
+    QFETCH(bool, fails);
+    Workspace w;
+    QVERIFY(qz7::store::initStores(w.folder.path(), kStorePassword, false, false).ok);
+    w.setConnection(fails ? qz7::store::StoreConnectionString(w.folder.filePath("missing.dat"), "x")
+                          : sqliteSource(w.folder.path(), "source.db", kCustomerInvoiceCountry));
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+
+    // A zero timer fires at the run's first pump.
+    bool firedDuringRun = false;
+    QStringList enabledDuringRun;
+    QTimer::singleShot(0, w.window.get(), [&] {
+        firedDuringRun = true;
+        for (const QString& name : kActionButtons)
+            if (w.get<QPushButton>(name)->isEnabled()) enabledDuringRun << name;
+        for (const QString& name : {"cmdGenScript", "cmdConnect", "cmdClear", "cmdSave", "cmdClose"})
+            w.press(name);
+        QTest::keyClick(w.window.get(), Qt::Key_Escape);
+        w.window->close();
+    });
+    w.press(button);
+
+    QVERIFY(firedDuringRun);
+    QCOMPARE(enabledDuringRun, QStringList());
+    // One run, one report: its end, or its error.
+    QCOMPARE(w.prompts.calls().size(), std::size_t(1));
+    const ScriptedPrompts::Call& report = w.prompts.calls()[0];
+    QCOMPARE(report.icon, fails ? Prompts::Icon::Critical : Prompts::Icon::None);
+    if (!fails) {
+        QCOMPARE(report.text, kDone);
+        QVERIFY(!w.box(resultBox).isEmpty());  // Clear List did not run
+    }
+    QVERIFY(w.window->isVisible());
+    for (const QString& name : kActionButtons)
+        QVERIFY2(w.get<QPushButton>(name)->isEnabled(), qPrintable(name));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    w.press("cmdClose");
+    QVERIFY(!w.window->isVisible());
 }
 
 QTEST_MAIN(frmDataPublishTest)
