@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Qz7Command.h"
+#include "StoreRecovery.h"
 #include "db/Error.h"
 #include "store/JetImport.h"
 #include "store/StorePassword.h"
@@ -71,6 +72,8 @@ int runImportCommand(const QStringList& args, QTextStream&, QTextStream& out, QT
         err << kProgram << ": " << complaint << '\n';
         return kExitBadCommand;
     }
+    if (!recoverStores(QFileInfo(parsed.destination).absolutePath(), kProgram, err))
+        return kExitFailed;
     const QString storePassword =
         store::readStorePassword(QFileInfo(parsed.destination).absolutePath());
     try {

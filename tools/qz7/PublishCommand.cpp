@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Qz7Command.h"
+#include "StoreRecovery.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Error.h"
 #include "db/Open.h"
@@ -226,6 +227,7 @@ bool writeList(const PublishArgs& args, const QString& connection,
 }
 
 int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
+    if (!recoverStores(args.storeFolder, kProgram, err)) return kExitFailed;
     store::loadStorePassword(args.storeFolder);
     // --store names the source without the password ever appearing on the command line.
     const QString connection =
