@@ -1,5 +1,8 @@
 #include "OwnerOnlyFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "db/Error.h"
 
@@ -23,9 +23,10 @@ constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevic
                                              QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
-    throw db::Error(db::errc::kNotSupported,
-                    QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(path), reason),
-                    QDir::toNativeSeparators(path));
+    throw db::Error(
+        db::errc::kNotSupported,
+        QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(path), reason),
+        QDir::toNativeSeparators(path));
 }
 
 QString systemReason(int error) {
@@ -91,7 +92,8 @@ void replaceOwnerOnly(const QString& target, const std::function<void(const QStr
     const QFileInfo info(named.isSymLink() && !named.canonicalFilePath().isEmpty()
                              ? named.canonicalFilePath()
                              : named.absoluteFilePath());
-    // QTemporaryDir creates its folder with owner-only access; nothing in it is reachable by others.
+    // QTemporaryDir creates its folder with owner-only access; nothing in it is reachable by
+    // others.
     QTemporaryDir scratchFolder(info.absoluteDir().filePath(scratchPattern(info)));
     if (!scratchFolder.isValid())
         fail(QStringLiteral("Cannot write beside"), target, scratchFolder.errorString());
@@ -101,8 +103,7 @@ void replaceOwnerOnly(const QString& target, const std::function<void(const QStr
     const QString scratch = scratchFolder.filePath(info.fileName());
     write(scratch);
     if (!QFile::setPermissions(scratch, kOwnerOnly))
-        fail(QStringLiteral("Cannot make readable by its owner only"), target,
-             systemReason(errno));
+        fail(QStringLiteral("Cannot make readable by its owner only"), target, systemReason(errno));
     if (QFile::permissions(scratch) & kOthers)
         fail(QStringLiteral("Cannot make readable by its owner only"), target,
              QStringLiteral("other users keep access"));

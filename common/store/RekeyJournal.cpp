@@ -33,8 +33,7 @@ QString native(const QString& path) {
 
 [[noreturn]] void fileFailure(const QString& what, const QString& path, const QString& reason) {
     throw db::Error(db::errc::kNotSupported,
-                    QStringLiteral("%1 \"%2\": %3").arg(what, native(path), reason),
-                    native(path));
+                    QStringLiteral("%1 \"%2\": %3").arg(what, native(path), reason), native(path));
 }
 
 bool present(const QString& path) {
@@ -44,8 +43,11 @@ bool present(const QString& path) {
 // rename(2): atomic, and it replaces a file already at `to`.
 void move(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        fileFailure(QStringLiteral("Cannot rename to \"%1\" the file").arg(native(to)), from,
-                    QString::fromLocal8Bit(std::strerror(errno)));
+        throw db::Error(db::errc::kNotSupported,
+                        QStringLiteral("Cannot move \"%1\" to \"%2\": %3")
+                            .arg(native(from), native(to),
+                                 QString::fromLocal8Bit(std::strerror(errno))),
+                        native(from));
 }
 
 void remove(const QString& path) {
@@ -83,10 +85,11 @@ QString stageName(RekeyPlan::Stage stage) {
 }
 
 [[noreturn]] void damaged(const QString& journal, const QString& reason) {
-    throw db::Error(db::errc::kNotSupported,
-                    QStringLiteral("The journal of a store password change \"%1\" cannot be used: %2")
-                        .arg(native(journal), reason),
-                    native(journal));
+    throw db::Error(
+        db::errc::kNotSupported,
+        QStringLiteral("The journal of a store password change \"%1\" cannot be used: %2")
+            .arg(native(journal), reason),
+        native(journal));
 }
 
 // A journal may only name the toolset's stores, so that it can never move any other file.
@@ -197,8 +200,9 @@ QString rekeyFileState(const QString& folder, const RekeyPlan& plan) {
         QStringList held;
         for (const QString& path : {paths.target, paths.backup, paths.staged})
             if (present(path)) held << QFileInfo(path).fileName();
-        lines << QStringLiteral("  %1: %2").arg(
-                     file, held.isEmpty() ? QStringLiteral("no file") : held.join(QStringLiteral(", ")));
+        lines << QStringLiteral("  %1: %2")
+                     .arg(file, held.isEmpty() ? QStringLiteral("no file")
+                                               : held.join(QStringLiteral(", ")));
     }
     return lines.join(u'\n');
 }

@@ -46,7 +46,8 @@ std::optional<RekeyPlan> readRekeyJournal(const QString& folder);
 std::unique_ptr<QLockFile> lockRekey(const QString& folder, QString& holder);
 
 // What writes of the journal and the settings that were cut short left in the folder (private
-// folders, which may hold a password that never took effect), and their removal, with the lock held.
+// folders, which may hold a password that never took effect), and their removal, with the lock
+// held.
 bool hasInterruptedWrites(const QString& folder);
 void removeInterruptedWrites(const QString& folder);
 

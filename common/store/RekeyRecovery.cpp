@@ -75,18 +75,20 @@ RekeyRecovery refused(const QString& folder, const QString& reason, const QStrin
 
 RekeyRecovery recover(const QString& folder, const RekeyPlan& plan) {
     const QString shown = native(folder);
-    const QString settings = qEnvironmentVariableIsSet("QZ7_STORE_PASSWORD")
-                                 ? QStringLiteral("QZ7_STORE_PASSWORD")
-                                 : native(settingsFilePath(folder));
+    const bool fromEnvironment = qEnvironmentVariableIsSet("QZ7_STORE_PASSWORD");
+    const QString settings = fromEnvironment ? QStringLiteral("QZ7_STORE_PASSWORD")
+                                             : native(settingsFilePath(folder));
     db::closeIdleConnections();  // no pooled connection may keep a file open that moves
     switch (directionOf(folder, plan)) {
         case Direction::Complete:
             completeRekey(folder, plan);
+            // A change under QZ7_STORE_PASSWORD is finished before the administrator sets it.
             return {RekeyRecovery::Outcome::Completed,
                     QStringLiteral("An interrupted change of the store password in %1 was "
-                                   "finished: every store opens with the new password that %2 "
-                                   "names.")
-                        .arg(shown, settings)};
+                                   "finished: every store has the new password%2.")
+                        .arg(shown, fromEnvironment
+                                        ? QStringLiteral(", which QZ7_STORE_PASSWORD must name")
+                                        : QStringLiteral(", which %1 names").arg(settings))};
         case Direction::Undo:
             undoRekey(folder, plan);
             return {RekeyRecovery::Outcome::Undone,
@@ -124,6 +126,7 @@ RekeyRecovery recoverInterruptedRekey(const QString& folder) {
         if (!plan) return {};  // nothing recorded, or another process finished it meanwhile
         return recover(folder, *plan);
     } catch (const db::Error& error) {
+        if (!recorded) return {};  // leftovers alone never stop a program; a later run removes them
         return refused(folder, error.text(),
                        plan ? rekeyFileState(folder, *plan) : QStringLiteral("  (not known)"));
     }

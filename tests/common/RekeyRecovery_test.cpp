@@ -57,7 +57,8 @@ void interruptChange(const QString& folder, int swapped) {
 void expectEveryStoreOpensWith(const QString& folder, const QString& password) {
     for (const QString& file : store::allStoreFiles())
         EXPECT_TRUE(opensWith(QDir(folder).filePath(file), password)) << file.toStdString();
-    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList left =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& kept : store::allStoreFiles() + QStringList{QStringLiteral("qz7.ini")})
         left.removeAll(kept);
     EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
@@ -125,7 +126,8 @@ TEST_F(RekeyRecovery, AJournalThatNamesAnotherFileMovesNothing) {
     const auto before = snapshot(folder.path());
     const auto refused = store::recoverInterruptedRekey(folder.path());
     EXPECT_EQ(refused.outcome, Outcome::Refused);
-    EXPECT_TRUE(refused.message.contains(QStringLiteral("../victim"))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("../victim")))
+        << refused.message.toStdString();
     EXPECT_TRUE(refused.message.contains(QStringLiteral("qz7rekey.journal")));
     EXPECT_EQ(snapshot(folder.path()), before);
 }
@@ -138,7 +140,8 @@ TEST_F(RekeyRecovery, AChangeInProgressIsLeftToItsProcess) {
     const auto before = snapshot(folder.path());
     const auto busy = store::recoverInterruptedRekey(folder.path());
     EXPECT_EQ(busy.outcome, Outcome::Refused);
-    EXPECT_TRUE(busy.message.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
+    EXPECT_TRUE(
+        busy.message.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
         << busy.message.toStdString();
     EXPECT_EQ(snapshot(folder.path()), before);
     const auto again = store::rekeyStores(folder.path(), kOld, QStringLiteral("other"));
@@ -162,7 +165,8 @@ TEST_F(RekeyRecovery, AParkedOldCopyStopsARekey) {
     const auto before = snapshot(folder.path());
     const auto result = store::rekeyStores(folder.path(), kOld, kNew);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(QDir::toNativeSeparators(parked))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(QDir::toNativeSeparators(parked)))
+        << result.error.toStdString();
     EXPECT_TRUE(result.missing.isEmpty());
     EXPECT_EQ(snapshot(folder.path()), before);
 }

@@ -5,11 +5,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 
 #include "Qz7Run.h"
-#include "TestSupport.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
 #include "store/StoreAdmin.h"
@@ -23,7 +23,6 @@
 using namespace qz7;
 using test::Outcome;
 using test::runQz7Program;
-using test::TempFolder;
 
 namespace {
 
@@ -32,9 +31,9 @@ const QString kNewPassword = QStringLiteral("new pass 2");
 
 bool straceWorks() {
     QProcess probe;
-    probe.start(QStringLiteral("strace"), {QStringLiteral("-f"), QStringLiteral("-qq"),
-                                           QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                           QStringLiteral("true")});
+    probe.start(QStringLiteral("strace"),
+                {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                 QStringLiteral("/dev/null"), QStringLiteral("true")});
     return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
            probe.exitCode() == 0;
 }
@@ -58,8 +57,8 @@ QStringList storeContent(const QString& path, const QString& password) {
         content << object.at(0).toString() + u' ' + object.at(2).toString();
         if (object.at(0).toString() != QLatin1String("table")) continue;
         QStringList rows;
-        for (const db::Row& row :
-             store.rows(QStringLiteral("SELECT * FROM ") + store.quoteIdentifier(object.at(1).toString()))) {
+        for (const db::Row& row : store.rows(QStringLiteral("SELECT * FROM ") +
+                                             store.quoteIdentifier(object.at(1).toString()))) {
             QStringList values;
             for (const QVariant& value : row) values << value.toString();
             rows << values.join(u'|');
@@ -70,12 +69,21 @@ QStringList storeContent(const QString& path, const QString& password) {
     return content;
 }
 
+// The folder of one run. A memory file system, where there is one, spares the disk syncs of the
+// many runs; renames and kills behave the same on it.
+QTemporaryDir runFolder() {
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (memory.isDir() && memory.isWritable())
+        return QTemporaryDir(memory.filePath() + QStringLiteral("/qz7-rekey-XXXXXX"));
+    return QTemporaryDir();
+}
+
 class RekeyKilled : public ::testing::Test {
 protected:
     // One folder of sample stores, copied for each run: building it costs more than a copy.
     static void SetUpTestSuite() {
         qunsetenv("QZ7_STORE_PASSWORD");
-        original_ = std::make_unique<TempFolder>();
+        original_ = std::make_unique<QTemporaryDir>(runFolder());
         const QString folder = original_->path();
         ASSERT_TRUE(store::initStores(folder, kOldPassword, true, false).ok);
         QSettings(store::settingsFilePath(folder), QSettings::IniFormat)
@@ -97,7 +105,7 @@ protected:
     void copyOriginal() {
         const QDir from(original_->path());
         for (const QString& name : from.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(from.filePath(name), folder.file(name)));
+            ASSERT_TRUE(QFile::copy(from.filePath(name), folder.filePath(name)));
     }
     QString path() const { return folder.path(); }
 
@@ -119,7 +127,7 @@ protected:
         EXPECT_TRUE(password == kOldPassword || password == kNewPassword);
         for (const QString& file : store::allStoreFiles()) {
             try {
-                EXPECT_EQ(storeContent(folder.file(file), password), content_[file])
+                EXPECT_EQ(storeContent(folder.filePath(file), password), content_[file])
                     << file.toStdString();
             } catch (const db::Error& error) {
                 ADD_FAILURE() << error.text().toStdString();
@@ -129,11 +137,11 @@ protected:
                       .value(QStringLiteral("Files/Encoding"))
                       .toString(),
                   QStringLiteral("UTF-8"));
-        QStringList left = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                  QDir::NoDotAndDotDot);
-        for (const QString& kept : store::allStoreFiles() +
-                                       QStringList{QStringLiteral("qz7.ini"),
-                                                   QStringLiteral("qz7rekey.lock")})
+        QStringList left =
+            QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& kept :
+             store::allStoreFiles() +
+                 QStringList{QStringLiteral("qz7.ini"), QStringLiteral("qz7rekey.lock")})
             left.removeAll(kept);
         EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
     }
@@ -142,11 +150,17 @@ protected:
     // must leave the stores whole.
     void killAtEvery(const QString& call) {
         for (int when = 1;; ++when) {
-            const std::string label = QStringLiteral("killed at %1 #%2").arg(call).arg(when).toStdString();
+            const std::string label =
+                QStringLiteral("killed at %1 #%2").arg(call).arg(when).toStdString();
             const Outcome killed = rekey(killAt(call, when));
-            const Outcome after = check();
-            EXPECT_EQ(after.status, cli::kExitOk) << label << '\n'
-                                                  << after.out.toStdString() << after.err.toStdString();
+            // Any store command recovers: check, or init that only adds missing stores.
+            const Outcome after =
+                when % 2 ? check()
+                         : runQz7Program({QStringLiteral("store"), QStringLiteral("init"), path(),
+                                          QStringLiteral("--keep-existing")});
+            EXPECT_EQ(after.status, cli::kExitOk)
+                << label << '\n'
+                << after.out.toStdString() << after.err.toStdString();
             EXPECT_FALSE(after.err.contains(kNewPassword) || after.err.contains(kOldPassword));
             expectWhole(label);
             if (killed.status != -1) {
@@ -158,17 +172,17 @@ protected:
             // Each run starts again from the stores under the old password.
             db::closeIdleConnections();
             for (const QString& name : QDir(path()).entryList(QDir::Files | QDir::Hidden))
-                ASSERT_TRUE(QFile::remove(folder.file(name)));
+                ASSERT_TRUE(QFile::remove(folder.filePath(name)));
             copyOriginal();
         }
     }
 
-    TempFolder folder;
-    static std::unique_ptr<TempFolder> original_;
+    QTemporaryDir folder = runFolder();
+    static std::unique_ptr<QTemporaryDir> original_;
     static std::map<QString, QStringList> content_;
 };
 
-std::unique_ptr<TempFolder> RekeyKilled::original_;
+std::unique_ptr<QTemporaryDir> RekeyKilled::original_;
 std::map<QString, QStringList> RekeyKilled::content_;
 
 // Every rename: the journal, each store set aside and swapped in, the settings, the final journal.
@@ -182,7 +196,7 @@ TEST_F(RekeyKilled, AtEveryWriteTheNextCommandFinishesOrUndoesTheChange) {
 }
 
 TEST_F(RekeyKilled, WhileOldCopiesAreRemovedTheChangeIsFinished) {
-    const QString backup = folder.file(store::kCommandStore + store::kBackupSuffix);
+    const QString backup = folder.filePath(store::kCommandStore + store::kBackupSuffix);
     EXPECT_EQ(rekey(killAt(QStringLiteral("unlink"), 1, backup)).status, -1);
     EXPECT_TRUE(QFile::exists(backup));
     const Outcome after = check();
@@ -195,7 +209,7 @@ TEST_F(RekeyKilled, WhileOldCopiesAreRemovedTheChangeIsFinished) {
 // The recovery itself may be killed, and a rekey run again recovers first, then changes.
 TEST_F(RekeyKilled, AnUndoThatIsKilledIsResumedAndARekeyRunAgainSucceeds) {
     ASSERT_EQ(rekey(killAt(QStringLiteral("rename"), 6)).status, -1);  // two stores swapped
-    EXPECT_EQ(check(killAt(QStringLiteral("rename"), 2)).status, -1);   // one of them put back
+    EXPECT_EQ(check(killAt(QStringLiteral("rename"), 2)).status, -1);  // one of them put back
     const Outcome again = rekey();
     EXPECT_EQ(again.status, cli::kExitOk) << again.err.toStdString();
     EXPECT_TRUE(again.err.contains(QStringLiteral("was undone"))) << again.err.toStdString();
@@ -206,10 +220,10 @@ TEST_F(RekeyKilled, AnUndoThatIsKilledIsResumedAndARekeyRunAgainSucceeds) {
 // Setting the settings' permissions fails (EPERM at the second chmod, the one of qz7.ini): the
 // change fails, says which file, and every store keeps the old password.
 TEST_F(RekeyKilled, SettingsThatCannotBeMadeOwnerOnlyFailTheChange) {
-    const Outcome failed = rekey({QStringLiteral("strace"), QStringLiteral("-f"),
-                                  QStringLiteral("-qq"), QStringLiteral("-o"),
-                                  QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                                  QStringLiteral("inject=chmod:error=EPERM:when=2")});
+    const Outcome failed =
+        rekey({QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"),
+               QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+               QStringLiteral("inject=chmod:error=EPERM:when=2")});
     EXPECT_EQ(failed.status, cli::kExitFailed);
     EXPECT_TRUE(failed.err.contains(QStringLiteral("qz7.ini"))) << failed.err.toStdString();
     EXPECT_TRUE(failed.err.contains(QStringLiteral("keeps its old password")))
@@ -221,10 +235,11 @@ TEST_F(RekeyKilled, SettingsThatCannotBeMadeOwnerOnlyFailTheChange) {
 // Nothing that holds the settings is ever created readable by others: every file made directly in
 // the folder (but the stores' own) is created owner-only, every folder made there is private.
 TEST_F(RekeyKilled, TheSettingsAreNeverReadableByOthers) {
-    const QString log = folder.file(QStringLiteral("calls.log"));
-    const Outcome done = rekey({QStringLiteral("strace"), QStringLiteral("-f"),
-                                QStringLiteral("-qq"), QStringLiteral("-o"), log,
-                                QStringLiteral("-e"), QStringLiteral("trace=open,openat,creat,mkdir")});
+    const QString log = folder.filePath(QStringLiteral("calls.log"));
+    const Outcome done =
+        rekey({QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"),
+               QStringLiteral("-o"), log, QStringLiteral("-e"),
+               QStringLiteral("trace=open,openat,creat,mkdir")});
     ASSERT_EQ(done.status, cli::kExitOk) << done.err.toStdString();
     QFile calls(log);
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
@@ -241,14 +256,13 @@ TEST_F(RekeyKilled, TheSettingsAreNeverReadableByOthers) {
         const bool creates = line.contains(QLatin1String("mkdir(")) ||
                              rest.contains(QLatin1String("O_CREAT")) ||
                              rest.contains(QLatin1String("O_TMPFILE"));
-        const bool storeFile = name.endsWith(QLatin1String("-journal")) ||
-                               name.endsWith(store::kStagedSuffix) ||
-                               name == QLatin1String("qz7rekey.lock") ||
-                               name == QLatin1String("calls.log");
+        const bool storeFile =
+            name.endsWith(QLatin1String("-journal")) || name.endsWith(store::kStagedSuffix) ||
+            name == QLatin1String("qz7rekey.lock") || name == QLatin1String("calls.log");
         if (!creates || storeFile) continue;
         settingsWrites += name.startsWith(QLatin1String(".qz7.ini")) ? 1 : 0;
         EXPECT_TRUE(rest.contains(line.contains(QLatin1String("mkdir(")) ? QLatin1String("0700")
-                                                                          : QLatin1String("0600")))
+                                                                         : QLatin1String("0600")))
             << line.toStdString();
     }
     EXPECT_GT(settingsWrites, 0);
