@@ -43,11 +43,11 @@ bool present(const QString& path) {
 // rename(2): atomic, and it replaces a file already at `to`.
 void move(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw db::Error(db::errc::kNotSupported,
-                        QStringLiteral("Cannot move \"%1\" to \"%2\": %3")
-                            .arg(native(from), native(to),
-                                 QString::fromLocal8Bit(std::strerror(errno))),
-                        native(from));
+        throw db::Error(
+            db::errc::kNotSupported,
+            QStringLiteral("Cannot move \"%1\" to \"%2\": %3")
+                .arg(native(from), native(to), QString::fromLocal8Bit(std::strerror(errno))),
+            native(from));
 }
 
 void remove(const QString& path) {

@@ -76,8 +76,8 @@ RekeyRecovery refused(const QString& folder, const QString& reason, const QStrin
 RekeyRecovery recover(const QString& folder, const RekeyPlan& plan) {
     const QString shown = native(folder);
     const bool fromEnvironment = qEnvironmentVariableIsSet("QZ7_STORE_PASSWORD");
-    const QString settings = fromEnvironment ? QStringLiteral("QZ7_STORE_PASSWORD")
-                                             : native(settingsFilePath(folder));
+    const QString settings =
+        fromEnvironment ? QStringLiteral("QZ7_STORE_PASSWORD") : native(settingsFilePath(folder));
     db::closeIdleConnections();  // no pooled connection may keep a file open that moves
     switch (directionOf(folder, plan)) {
         case Direction::Complete:
