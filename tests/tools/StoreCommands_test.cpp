@@ -89,18 +89,14 @@ TEST_F(StoreCommands, CheckFailsOnAMissingStoreOrAWrongPasswordWithoutShowingIt)
 
 TEST_F(StoreCommands, RekeyReadsTheNewPasswordFromInputAndCheckFollowsIt) {
     ASSERT_EQ(store(QStringLiteral("init")).status, cli::kExitOk);
-    // Without a value and with "-" the password is one line of the input.
-    for (const QStringList& option :
-         {QStringList{QStringLiteral("--new-password")},
-          QStringList{QStringLiteral("--new-password"), QStringLiteral("-")}}) {
-        const QString secret = QStringLiteral(" new pass;word %1 ").arg(option.size());
-        const Outcome rekey = store(QStringLiteral("rekey"), option, secret + u'\n');
-        ASSERT_EQ(rekey.status, cli::kExitOk) << rekey.err.toStdString();
-        EXPECT_FALSE(rekey.out.contains(secret));
-        EXPECT_TRUE(rekey.out.contains(QStringLiteral("qz7.ini"))) << rekey.out.toStdString();
-        EXPECT_EQ(store::readStorePassword(folder.path()), secret);
-        EXPECT_EQ(store(QStringLiteral("check")).status, cli::kExitOk);
-    }
+    const QString secret = QStringLiteral(" new pass;word ");
+    const Outcome rekey =
+        store(QStringLiteral("rekey"), {QStringLiteral("--new-password")}, secret + u'\n');
+    ASSERT_EQ(rekey.status, cli::kExitOk) << rekey.err.toStdString();
+    EXPECT_FALSE(rekey.out.contains(secret));
+    EXPECT_TRUE(rekey.out.contains(QStringLiteral("qz7.ini"))) << rekey.out.toStdString();
+    EXPECT_EQ(store::readStorePassword(folder.path()), secret);
+    EXPECT_EQ(store(QStringLiteral("check")).status, cli::kExitOk);
 }
 
 TEST_F(StoreCommands, RekeyUnderTheEnvironmentSettingTellsTheAdministrator) {

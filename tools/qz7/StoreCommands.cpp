@@ -142,9 +142,9 @@ int runCheck(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream&
     return kExitFailed;
 }
 
-// The new password from the command line, else (no value or "-") one line of the input stream.
+// The new password from the command line, else one line of the input stream.
 std::optional<QString> newPasswordOf(const StoreArgs& args, QTextStream& in) {
-    if (args.newPassword && *args.newPassword != QLatin1String("-")) return args.newPassword;
+    if (args.newPassword) return args.newPassword;
     const QString line = in.readLine();
     if (line.isNull()) return std::nullopt;
     return line;
