@@ -111,7 +111,7 @@ protected:
 
     Outcome rekey(const QStringList& wrapper = {}) {
         return runQz7Program({QStringLiteral("store"), QStringLiteral("rekey"), path(),
-                              QStringLiteral("--new-password"), QStringLiteral("-")},
+                              QStringLiteral("--new-password")},
                              kNewPassword + u'\n', wrapper);
     }
     Outcome check(const QStringList& wrapper = {}) {
