@@ -9,6 +9,7 @@
 
 #include "OptionValues.h"
 #include "Qz7Command.h"
+#include "StoreRecovery.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Error.h"
 #include "db/Open.h"
@@ -251,6 +252,7 @@ bool writeList(const PublishArgs& args, const QString& connection,
 }
 
 int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
+    if (!recoverStores(args.storeFolder, kProgram, err)) return kExitFailed;
     store::loadStorePassword(args.storeFolder);
     // --store names the source without the password ever appearing on the command line.
     const QString connection =
