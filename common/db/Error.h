@@ -33,8 +33,8 @@ constexpr int kReadOnlySource = 3027;   // Jet's "database or object is read-onl
 constexpr int kNotSupported = 3251;     // ADO's "operation not supported by the provider"
 constexpr int kNoSuchColumn = 3265;     // ADO's "item cannot be found in the collection"
 constexpr int kDriverMissing = 3706;
-constexpr int kDamagedFile = 3049;      // Jet's "cannot open database ... may be corrupt"
-constexpr int kNotADatabase = 3343;     // Jet's "unrecognized database format"
+constexpr int kDamagedFile = 3049;   // Jet's "cannot open database ... may be corrupt"
+constexpr int kNotADatabase = 3343;  // Jet's "unrecognized database format"
 }  // namespace errc
 
 }  // namespace qz7::db

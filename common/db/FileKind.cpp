@@ -44,7 +44,8 @@ FileKind kindOfContent(const QString& path, qint64 size) {
     const QByteArray head = file.read(32);
     if (head.startsWith(QByteArrayLiteral("SQLite format 3"))) return FileKind::Sqlite;
     const QByteArray engine = head.mid(4, 15);
-    if (engine == QByteArrayLiteral("Standard Jet DB") || engine == QByteArrayLiteral("Standard ACE DB"))
+    if (engine == QByteArrayLiteral("Standard Jet DB") ||
+        engine == QByteArrayLiteral("Standard ACE DB"))
         return FileKind::Jet;
     return size % kSmallestPage == 0 ? FileKind::Encrypted : FileKind::Unknown;
 }
@@ -53,7 +54,8 @@ FileKind kindOfContent(const QString& path, qint64 size) {
 
 FileKind sniffFile(const QString& path) {
     struct stat st {};
-    if (!statOf(path, st)) return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreadable;
+    if (!statOf(path, st))
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreadable;
     if (S_ISDIR(st.st_mode)) return FileKind::Directory;
     if (!S_ISREG(st.st_mode)) return FileKind::Special;
     return kindOfContent(path, st.st_size);
@@ -71,7 +73,8 @@ Error fileKindError(const QString& path, FileKind kind) {
         }
         case FileKind::Directory:
             return Error(errc::kNotADatabase,
-                         QStringLiteral("\"%1\" is a folder, not a database file.").arg(file), file);
+                         QStringLiteral("\"%1\" is a folder, not a database file.").arg(file),
+                         file);
         case FileKind::Special:
             return Error(errc::kNotADatabase,
                          QStringLiteral("\"%1\" is %2, not a database file; it was not opened.")
@@ -79,16 +82,20 @@ Error fileKindError(const QString& path, FileKind kind) {
                          file);
         case FileKind::Unreadable: {
             struct stat st {};
-            const QString why = statOf(path, st) ? readError(path) : QString::fromLocal8Bit(std::strerror(errno));
-            return Error(errc::kFileMissing, QStringLiteral("The file \"%1\" cannot be read: %2.").arg(file, why),
+            const QString why =
+                statOf(path, st) ? readError(path) : QString::fromLocal8Bit(std::strerror(errno));
+            return Error(errc::kFileMissing,
+                         QStringLiteral("The file \"%1\" cannot be read: %2.").arg(file, why),
                          file);
         }
         default:
-            return Error(errc::kNotADatabase,
-                         QStringLiteral("\"%1\" is not a database file: it is neither an Access/Jet file, nor an "
-                                        "SQLite database, nor a QZ7 store.")
-                             .arg(file),
-                         file);
+            return Error(
+                errc::kNotADatabase,
+                QStringLiteral(
+                    "\"%1\" is not a database file: it is neither an Access/Jet file, nor an "
+                    "SQLite database, nor a QZ7 store.")
+                    .arg(file),
+                file);
     }
 }
 

@@ -16,15 +16,15 @@ namespace qz7::db {
 // size is a multiple (Encrypted) can only be tried as a store: a password that does not open it
 // gives the store's wrong-password message, which says the file may be no store.
 enum class FileKind {
-    Missing,     // nothing at the path, or a link to nothing
+    Missing,  // nothing at the path, or a link to nothing
     Directory,
     Special,     // a device, a FIFO or a socket
     Unreadable,  // a regular file that cannot be opened for reading
     Empty,       // a regular file of no bytes
     Jet,
     Sqlite,
-    Encrypted,   // no signature, a whole number of 512-byte units: possibly a store
-    Unknown,     // any other regular file: no database file
+    Encrypted,  // no signature, a whole number of 512-byte units: possibly a store
+    Unknown,    // any other regular file: no database file
 };
 
 FileKind sniffFile(const QString& path);

@@ -50,18 +50,22 @@ Owned openFileProvider(const ConnectionText& text) {
         case FileKind::Sqlite: return openSqliteFile(path, false);
         case FileKind::Jet: return std::make_unique<JetConnection>(path, text.value(kPasswordKey));
         case FileKind::Empty:
-        case FileKind::Encrypted: return std::make_unique<SqlCipherConnection>(path, text.value(kPasswordKey));
-        default: throw fileKindError(path, kind);
+        case FileKind::Encrypted:
+            return std::make_unique<SqlCipherConnection>(path, text.value(kPasswordKey));
+        default:
+            throw fileKindError(path, kind);
     }
 }
 
 Error notSqlite(const QString& path, FileKind kind) {
     const QString file = QDir::toNativeSeparators(path);
-    const QString hint = kind == FileKind::Jet
-                             ? QStringLiteral(" It is an Access/Jet file, which the provider Microsoft.Jet.OLEDB.4.0 opens.")
-                             : QString();
-    return Error(errc::kNotADatabase, QStringLiteral("\"%1\" is not an SQLite database file.%2").arg(file, hint),
-                 file);
+    const QString hint =
+        kind == FileKind::Jet
+            ? QStringLiteral(
+                  " It is an Access/Jet file, which the provider Microsoft.Jet.OLEDB.4.0 opens.")
+            : QString();
+    return Error(errc::kNotADatabase,
+                 QStringLiteral("\"%1\" is not an SQLite database file.%2").arg(file, hint), file);
 }
 
 // An empty file is an empty SQLite database; SQLite itself would take any other file and fail

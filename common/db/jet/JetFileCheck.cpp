@@ -30,7 +30,8 @@ struct Layout {
 };
 
 Layout layoutOf(int formatCode) {
-    return formatCode == 0 ? Layout{jetPageSize(0), 35, 8} : Layout{jetPageSize(formatCode), 55, 12};
+    return formatCode == 0 ? Layout{jetPageSize(0), 35, 8}
+                           : Layout{jetPageSize(formatCode), 55, 12};
 }
 
 quint32 u32(const QByteArray& bytes, int offset) {
@@ -42,7 +43,10 @@ quint16 u16(const QByteArray& bytes, int offset) {
 }
 
 QString pagesText(quint64 count, int pageSize) {
-    return QStringLiteral("%1 page%2 of %3 bytes").arg(count).arg(count == 1 ? "" : "s").arg(pageSize);
+    return QStringLiteral("%1 page%2 of %3 bytes")
+        .arg(count)
+        .arg(count == 1 ? "" : "s")
+        .arg(pageSize);
 }
 
 class Damage {
@@ -85,7 +89,8 @@ public:
     // what names the page in the message when it lies beyond the file's end.
     void requireInside(quint64 number, const QString& what) const {
         if (number < pageCount_) return;
-        throw damage_(QStringLiteral("%1 is %2").arg(what, pageBeyondEnd(number, pageCount_, layout_.pageSize)));
+        throw damage_(QStringLiteral("%1 is %2")
+                          .arg(what, pageBeyondEnd(number, pageCount_, layout_.pageSize)));
     }
 
     QByteArray page(quint64 number, const QString& what) {
@@ -116,10 +121,11 @@ private:
 void checkSize(const PagedFile& file, const Damage& damage) {
     const int pageSize = file.layout().pageSize;
     if (file.size() % pageSize != 0)
-        throw damage(QStringLiteral("its size, %1 bytes, is not a whole number of its %2-byte pages "
-                                    "(it may have been cut short)")
-                         .arg(file.size())
-                         .arg(pageSize));
+        throw damage(
+            QStringLiteral("its size, %1 bytes, is not a whole number of its %2-byte pages "
+                           "(it may have been cut short)")
+                .arg(file.size())
+                .arg(pageSize));
     if (file.pageCount() <= kCataloguePage)
         throw damage(QStringLiteral("it holds only %1, too few for its catalogue")
                          .arg(pagesText(file.pageCount(), pageSize)));
@@ -132,11 +138,13 @@ QByteArray catalogueDefinition(PagedFile& file, const Damage& damage) {
     for (quint32 number = kCataloguePage; number != 0;) {
         const QByteArray page = file.page(number, QStringLiteral("the catalogue's definition"));
         if (page.at(0) != kDefinitionPageType)
-            throw damage(QStringLiteral("page %1, part of the catalogue's definition, is not a table "
-                                        "definition page")
-                             .arg(number));
+            throw damage(
+                QStringLiteral("page %1, part of the catalogue's definition, is not a table "
+                               "definition page")
+                    .arg(number));
         if (seen.contains(number))
-            throw damage(QStringLiteral("the catalogue's definition pages loop back to page %1").arg(number));
+            throw damage(QStringLiteral("the catalogue's definition pages loop back to page %1")
+                             .arg(number));
         seen.insert(number);
         if (first.isEmpty()) first = page;
         number = u32(page, kNextPageOffset);
@@ -150,16 +158,19 @@ QByteArray rowOf(const QByteArray& page, int row, const Layout& layout, const Da
     const int rows = u16(page, layout.rowCountOffset);
     const int tableEnd = layout.rowCountOffset + 2 + 2 * rows;
     if (row >= rows || tableEnd > layout.pageSize)
-        throw damage(QStringLiteral("row %1 of page %2, which holds the catalogue's page map, is missing")
-                         .arg(row)
-                         .arg(pageNumber));
+        throw damage(
+            QStringLiteral("row %1 of page %2, which holds the catalogue's page map, is missing")
+                .arg(row)
+                .arg(pageNumber));
     const int start = u16(page, layout.rowCountOffset + 2 + 2 * row) & kOffsetMask;
-    const int end = row == 0 ? layout.pageSize : u16(page, layout.rowCountOffset + 2 * row) & kOffsetMask;
+    const int end =
+        row == 0 ? layout.pageSize : u16(page, layout.rowCountOffset + 2 * row) & kOffsetMask;
     if (start < tableEnd || end > layout.pageSize || start >= end)
-        throw damage(QStringLiteral("row %1 of page %2, which holds the catalogue's page map, lies outside "
-                                    "its page")
-                         .arg(row)
-                         .arg(pageNumber));
+        throw damage(
+            QStringLiteral("row %1 of page %2, which holds the catalogue's page map, lies outside "
+                           "its page")
+                .arg(row)
+                .arg(pageNumber));
     return page.mid(start, end - start);
 }
 
@@ -185,9 +196,11 @@ std::vector<quint64> pagesOfMap(PagedFile& file, const QByteArray& map, const Da
     for (int entry = 0; 1 + 4 * (entry + 1) <= map.size(); ++entry) {
         const quint32 mapPage = u32(map, 1 + 4 * entry);
         if (mapPage == 0) continue;
-        const QByteArray page = file.page(mapPage, QStringLiteral("a page of the catalogue's page map"));
+        const QByteArray page =
+            file.page(mapPage, QStringLiteral("a page of the catalogue's page map"));
         if (page.at(0) != kMapPageType)
-            throw damage(QStringLiteral("page %1 of the catalogue's page map is not a map page").arg(mapPage));
+            throw damage(QStringLiteral("page %1 of the catalogue's page map is not a map page")
+                             .arg(mapPage));
         addPagesOfBitmap(page.mid(4), entry * pagesPerMapPage, pages);
     }
     return pages;
@@ -199,7 +212,8 @@ void checkCatalogue(PagedFile& file, const Damage& damage) {
     const quint32 mapPointer = u32(definition, layout.usageMapOffset);
     const quint32 mapPageNumber = mapPointer >> 8;
     const QByteArray mapPage = file.page(mapPageNumber, QStringLiteral("the catalogue's page map"));
-    const QByteArray map = rowOf(mapPage, static_cast<int>(mapPointer & 0xff), layout, damage, mapPageNumber);
+    const QByteArray map =
+        rowOf(mapPage, static_cast<int>(mapPointer & 0xff), layout, damage, mapPageNumber);
     for (const quint64 page : pagesOfMap(file, map, damage))
         file.requireInside(page, QStringLiteral("a data page of its catalogue"));
 }
@@ -217,7 +231,8 @@ void checkJetFile(const QString& path) {
     PagedFile file(path, damage);
     file.open();
     if (file.size() < kJetHeaderSize)
-        throw damage(QStringLiteral("it is %1 bytes long, shorter than its header").arg(file.size()));
+        throw damage(
+            QStringLiteral("it is %1 bytes long, shorter than its header").arg(file.size()));
     JetHeader header;
     try {
         header = readJetHeader(file.header());

@@ -129,7 +129,8 @@ private:
         size_t size = 0;
         MdbHandle* mdb = mdb_;
         size_t* sizeOut = &size;
-        void* data = callLibmdb(pages_, [mdb, col, sizeOut] { return mdb_ole_read_full(mdb, col, sizeOut); });
+        void* data = callLibmdb(
+            pages_, [mdb, col, sizeOut] { return mdb_ole_read_full(mdb, col, sizeOut); });
         const QByteArray value(static_cast<const char*>(data), static_cast<int>(size));
         free(data);
         return value;

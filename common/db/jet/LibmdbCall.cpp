@@ -34,7 +34,8 @@ constexpr off64_t kBoundlessEnd = off64_t(1) << 62;
 
 class JetPages {
 public:
-    JetPages(const QString& path, int fd, int pageSize) : path_(path), fd_(fd), pageSize_(pageSize) {}
+    JetPages(const QString& path, int fd, int pageSize)
+        : path_(path), fd_(fd), pageSize_(pageSize) {}
     ~JetPages() { ::close(fd_); }
 
     const QString& path() const { return path_; }
@@ -54,7 +55,8 @@ public:
         return Error(errc::kDamagedFile,
                      QStringLiteral("The Access/Jet file \"%1\" is damaged: libmdb asked for %2.")
                          .arg(file, pageBeyondEnd(static_cast<quint64>(refusedPage_),
-                                                  static_cast<quint64>(sizeAtRefusal_ / pageSize_), pageSize_)),
+                                                  static_cast<quint64>(sizeAtRefusal_ / pageSize_),
+                                                  pageSize_)),
                      file);
     }
 
@@ -138,14 +140,17 @@ struct MessageStreams {
     FILE* err = captureStream(&realErr);
 
     static ssize_t writeMessage(void* cookie, const char* data, size_t size) {
-        if (!t_messages) return static_cast<ssize_t>(std::fwrite(data, 1, size, *static_cast<FILE**>(cookie)));
+        if (!t_messages)
+            return static_cast<ssize_t>(std::fwrite(data, 1, size, *static_cast<FILE**>(cookie)));
         const qsizetype room = kKeptMessageBytes - t_messages->size();
-        if (room > 0) t_messages->append(data, std::min<qsizetype>(room, static_cast<qsizetype>(size)));
+        if (room > 0)
+            t_messages->append(data, std::min<qsizetype>(room, static_cast<qsizetype>(size)));
         return static_cast<ssize_t>(size);
     }
 
     static FILE* captureStream(FILE** real) {
-        FILE* stream = fopencookie(real, "w", cookie_io_functions_t{nullptr, writeMessage, nullptr, nullptr});
+        FILE* stream =
+            fopencookie(real, "w", cookie_io_functions_t{nullptr, writeMessage, nullptr, nullptr});
         if (stream) setvbuf(stream, nullptr, _IONBF, 0);
         return stream;
     }
@@ -216,19 +221,17 @@ void runLibmdb(JetPages* pages, const QString& path, void (*body)(void*), void* 
         body(context);
         return;
     }
-    if (pages && pages->failed()) throw pages->error();
     QByteArray messages;
-    bool finished = false;
-    {
-        LibmdbSession session(messages);
-        std::jmp_buf abandon;
-        t_abandon = &abandon;
-        finished = runAbandonable(abandon, body, context);
-        t_abandon = nullptr;
-    }
+    const LibmdbSession session(messages);
+    if (pages && pages->failed()) throw pages->error();
+    std::jmp_buf abandon;
+    t_abandon = &abandon;
+    const bool finished = runAbandonable(abandon, body, context);
+    t_abandon = nullptr;
     if (finished && messages.isEmpty()) return;
     if (!pages)
-        throw Error(errc::kDamagedFile, messageFailure(path, messages), QDir::toNativeSeparators(path));
+        throw Error(errc::kDamagedFile, messageFailure(path, messages),
+                    QDir::toNativeSeparators(path));
     if (finished) pages->fail(messageFailure(pages->path(), messages));
     throw pages->error();
 }
@@ -256,17 +259,21 @@ MdbHandle* openLibmdb(const QString& path, JetPages*& pages) {
         throw;
     }
     if (!open.mdb)
-        throw Error(errc::kDamagedFile,
-                    QStringLiteral("The Access/Jet file \"%1\" cannot be opened by libmdb.").arg(file), file);
+        throw Error(
+            errc::kDamagedFile,
+            QStringLiteral("The Access/Jet file \"%1\" cannot be opened by libmdb.").arg(file),
+            file);
 
     // The same open file, read from now on through the page stream.
     FILE* original = open.mdb->f->stream;
     const int fd = ::fcntl(::fileno(original), F_DUPFD_CLOEXEC, 0);
     const int error = errno;
-    auto* created = fd >= 0 ? new JetPages(path, fd, static_cast<int>(open.mdb->fmt->pg_size)) : nullptr;
-    FILE* stream = created ? fopencookie(created, "r", cookie_io_functions_t{readPages, nullptr, seekPages,
-                                                                             closePages})
-                           : nullptr;
+    auto* created =
+        fd >= 0 ? new JetPages(path, fd, static_cast<int>(open.mdb->fmt->pg_size)) : nullptr;
+    FILE* stream =
+        created ? fopencookie(created, "r",
+                              cookie_io_functions_t{readPages, nullptr, seekPages, closePages})
+                : nullptr;
     if (!stream) {
         delete created;
         mdb_close(open.mdb);
@@ -275,7 +282,7 @@ MdbHandle* openLibmdb(const QString& path, JetPages*& pages) {
                         .arg(file, QString::fromLocal8Bit(std::strerror(fd >= 0 ? errno : error))),
                     file);
     }
-    setvbuf(stream, nullptr, _IONBF, 0);    // every read is one page, judged on its own
+    setvbuf(stream, nullptr, _IONBF, 0);          // every read is one page, judged on its own
     __fsetlocking(stream, FSETLOCKING_BYCALLER);  // libmdb calls take turns; a refused read
                                                   // leaves fread without unlocking
     std::fclose(original);

@@ -32,13 +32,15 @@ template <class Call>
 auto callLibmdb(JetPages* pages, Call call) -> decltype(call()) {
     using Result = decltype(call());
     if constexpr (std::is_void_v<Result>) {
-        detail::runLibmdb(pages, QString(), [](void* c) { (*static_cast<Call*>(c))(); }, &call);
+        detail::runLibmdb(
+            pages, QString(), [](void* c) { (*static_cast<Call*>(c))(); }, &call);
     } else {
         static_assert(std::is_trivially_destructible_v<Result>, "libmdb results are plain values");
         Result result{};
         auto body = [&call, &result] { result = call(); };
         using Body = decltype(body);
-        detail::runLibmdb(pages, QString(), [](void* c) { (*static_cast<Body*>(c))(); }, &body);
+        detail::runLibmdb(
+            pages, QString(), [](void* c) { (*static_cast<Body*>(c))(); }, &body);
         return result;
     }
 }

@@ -118,16 +118,20 @@ void requireStoreFile(const QString& path) {
                         storeErrorSource(path));
         case FileKind::Empty:
             throw Error(errc::kWrongPassword,
-                        QStringLiteral("The store file \"%1\" is empty; it is not a QZ7 store.").arg(nativePath(path)),
-                        storeErrorSource(path));
-        case FileKind::Jet:
-            throw Error(errc::kNotADatabase,
-                        QStringLiteral("The store file \"%1\" is an Access/Jet file, not a QZ7 store; \"qz7 store "
-                                       "import\" converts it into one.")
+                        QStringLiteral("The store file \"%1\" is empty; it is not a QZ7 store.")
                             .arg(nativePath(path)),
                         storeErrorSource(path));
+        case FileKind::Jet:
+            throw Error(
+                errc::kNotADatabase,
+                QStringLiteral(
+                    "The store file \"%1\" is an Access/Jet file, not a QZ7 store; \"qz7 store "
+                    "import\" converts it into one.")
+                    .arg(nativePath(path)),
+                storeErrorSource(path));
         case FileKind::Sqlite:
-        case FileKind::Encrypted: return;
+        case FileKind::Encrypted:
+            return;
         default: {
             const Error error = fileKindError(path, kind);
             throw Error(error.number(), error.text(), storeErrorSource(path));
@@ -142,14 +146,18 @@ QString cannotOpenForWriting(const QString& path) {
     const QString folder = nativePath(info.absolutePath());
     const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
     if (!info.exists())
-        return folderWritable ? QStringLiteral("\"%1\" cannot be created").arg(nativePath(path))
-                              : QStringLiteral("the folder \"%1\" is read-only, so \"%2\" cannot be created")
-                                    .arg(folder, info.fileName());
+        return folderWritable
+                   ? QStringLiteral("\"%1\" cannot be created").arg(nativePath(path))
+                   : QStringLiteral("the folder \"%1\" is read-only, so \"%2\" cannot be created")
+                         .arg(folder, info.fileName());
     const QString journal = nativePath(path + QStringLiteral("-journal"));
     return folderWritable
-               ? QStringLiteral("the journal \"%1\" of the store cannot be opened for writing").arg(journal)
-               : QStringLiteral("the folder \"%1\" is read-only, so the journal \"%2\" of the store \"%3\" cannot "
-                                "be created")
+               ? QStringLiteral("the journal \"%1\" of the store cannot be opened for writing")
+                     .arg(journal)
+               : QStringLiteral(
+                     "the folder \"%1\" is read-only, so the journal \"%2\" of the store \"%3\" "
+                     "cannot "
+                     "be created")
                      .arg(folder, journal, nativePath(path));
 }
 
@@ -167,9 +175,10 @@ SqlCipherConnection::SqlCipherConnection(const QString& path, const QString& pas
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK)
-            fail(rc, QStringLiteral("The store file \"%1\" cannot be %2")
-                         .arg(nativePath(path), mode == Mode::CreateNew ? QStringLiteral("created")
-                                                                        : QStringLiteral("opened")));
+            fail(rc,
+                 QStringLiteral("The store file \"%1\" cannot be %2")
+                     .arg(nativePath(path), mode == Mode::CreateNew ? QStringLiteral("created")
+                                                                    : QStringLiteral("opened")));
         proveKey(password);
     } catch (...) {
         // The destructor does not run for a constructor that throws: close the file here.
