@@ -154,10 +154,8 @@ QString cannotOpenForWriting(const QString& path) {
     return folderWritable
                ? QStringLiteral("the journal \"%1\" of the store cannot be opened for writing")
                      .arg(journal)
-               : QStringLiteral(
-                     "the folder \"%1\" is read-only, so the journal \"%2\" of the store \"%3\" "
-                     "cannot "
-                     "be created")
+               : QStringLiteral("the folder \"%1\" is read-only, so the journal \"%2\" of the "
+                                "store \"%3\" cannot be created")
                      .arg(folder, journal, nativePath(path));
 }
 
