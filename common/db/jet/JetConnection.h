@@ -21,7 +21,7 @@ class JetConnection : public Connection {
 public:
     // Opens the file at path. A file with a database password opens only when password matches
     // it exactly; a file without one opens with any password. Throws db::Error: wrong password,
-    // not a Jet file, unreadable file.
+    // not a Jet file, unreadable or damaged file.
     JetConnection(const QString& path, const QString& password);
 
     int execute(const QString& sql, const Params& params = {}) override;
