@@ -33,7 +33,9 @@ public:
     Backend backend() const override { return Backend::Jet; }
     QString dataSource() const override { return path_; }
     bool isReadOnly() const override { return true; }
-    QString quoteIdentifier(const QString& name) const override;
+    // Access writes names in brackets; without an SQL engine no values are bound.
+    Dialect dialect() const override { return {NameQuoting::Brackets, ParameterStyle::None}; }
+    const JetFile* jetFile() const override { return file_.get(); }
     QString engineVersion() override;
 
     const JetFile& file() const { return *file_; }
