@@ -328,7 +328,8 @@ TEST(OpenCatalogue, TableThatCannotBeReadIsNamed) {
             summaries ? (void)source->summaries() : (void)source->entries();
             FAIL() << "an unreadable table was loaded";
         } catch (const db::Error& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("table \"Odd\""))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("table \"Odd\"")))
+                << e.text().toStdString();
         }
     }
 }
