@@ -23,10 +23,12 @@ Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
-// A box that only shows its text: read-only, on the button-face colour.
+// A box that only shows its text: read-only, on the button-face colour. Tab passes it by; a
+// click still puts the cursor in it, to scroll or copy.
 void makeDisplayOnly(ui::ConnectionBox& box) {
     QLineEdit* editor = box.editor();
     editor->setReadOnly(true);
+    editor->setFocusPolicy(Qt::ClickFocus);
     QPalette colours = editor->palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::Button));
     editor->setPalette(colours);
@@ -55,6 +57,9 @@ void frmCompare::createControls() {
         button->setEnabled(spec.enabled);
         this->*spec.member = button;
     }
+    // The "..." buttons are about as narrow as a box is high.
+    for (QPushButton* button : {Command1, Command2})
+        button->setFixedWidth(ui::twipsToPixelsX(495, *this));
 
     const std::pair<ui::ConnectionBox * frmCompare::*, const char*> boxes[] = {
         {&frmCompare::txtConnectionStringFrom, "txtConnectionStringFrom"},
