@@ -1,7 +1,6 @@
 #include "frmCompare.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "ui/ConnectionBox.h"
 #include "ui/DataLinkText.h"
 #include "ui/Prompts.h"
+#include "ui/RunGuard.h"
 
 namespace qz7::datatool {
 
@@ -45,11 +45,19 @@ void frmCompare::connectActions() {
         {&frmCompare::cmdBuild2, &frmCompare::cmdBuild2_Click},
         {&frmCompare::Command4, &frmCompare::Command4_Click},
     };
+    // An action holds the window until it has ended, its messages acknowledged: the comparison
+    // lets events through so the list repaints, and nothing may be typed, started or closed
+    // meanwhile.
+    const QList<QWidget*> inputs{
+        cmdBuild, txtConnectionStringFrom, cmdBuild2, txtConnectionStringTo, Command4,
+        cmdClose, chkNumberOfFields};
     for (const auto& [button, handler] : actions) {
-        connect(this->*button, &QPushButton::clicked, this, [this, handler = handler] {
+        connect(this->*button, &QPushButton::clicked, this, [this, handler = handler, inputs] {
+            const ui::RunGuard guard(*this, inputs);
             runHandler(prompts_, cursor_, [this, handler] { (this->*handler)(); });
         });
     }
+    // Close is no run: a guard would refuse the close it asks for.
     connect(cmdClose, &QPushButton::clicked, this, &frmCompare::cmdClose_Click);
 }
 
@@ -79,42 +87,10 @@ void frmCompare::Command4_Click() {
     options.fromText = txtConnectionStringFrom->text();
     options.toText = txtConnectionStringTo->text();
     options.compareFieldCounts = chkNumberOfFields->isChecked();
-    // The run lets events through so the list repaints: hold the window until it has ended.
-    QList<QWidget*> held;
-    for (QWidget* input : inputs())
-        if (input->isEnabled()) held << input;
-    const auto release = [this, held] {
-        running_ = false;
-        for (QWidget* input : held) input->setEnabled(true);
-    };
-    running_ = true;
-    for (QWidget* input : held) input->setEnabled(false);
-    try {
-        cursor_.on();
-        compare::runTableComparison(options, *this);
-        cursor_.off();
-        prompts_.message(kDoneMessage);
-    } catch (...) {
-        release();
-        throw;
-    }
-    release();
-}
-
-QList<QWidget*> frmCompare::inputs() const {
-    return {cmdBuild, txtConnectionStringFrom, cmdBuild2, txtConnectionStringTo, Command4,
-            cmdClose, chkNumberOfFields};
-}
-
-void frmCompare::closeEvent(QCloseEvent* event) {
-    if (running_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void frmCompare::reject() {
-    if (!running_) QDialog::reject();
+    cursor_.on();
+    compare::runTableComparison(options, *this);
+    cursor_.off();
+    prompts_.message(kDoneMessage);
 }
 
 void frmCompare::cmdClose_Click() {

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 #include <QString>
 
 #include "compare/TableComparison.h"
 #include "frmHandlerBoundary.h"
 
 class QCheckBox;
-class QCloseEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -61,12 +59,6 @@ private:
     void cmdBuild2_Click();
     void Command4_Click();
     void cmdClose_Click();
-
-    // While a run goes on the window takes no input and cannot be closed.
-    QList<QWidget*> inputs() const;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-    bool running_ = false;
 
     // CompareSink: the run's lines go to List1, which keeps them sorted.
     void clearLines() override;
