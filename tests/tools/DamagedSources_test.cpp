@@ -314,9 +314,10 @@ TEST_F(DamagedSources, AReadOnlyStoreFolderNamesTheFileItCannotWrite) {
                      << run.err.toStdString();
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, cli::kExitFailed) << run.err.toStdString();
+    // The first file a publish makes in the store folder is the catalogue store's lock.
     EXPECT_TRUE(run.err.contains(
-        QStringLiteral("the folder \"%1\" is read-only, so the journal \"%2-journal\"")
-            .arg(QDir::toNativeSeparators(folder.path()),
-                 QDir::toNativeSeparators(catalogueStore()))))
+        QStringLiteral("The lock file \"%1.lock\" of the catalogue store cannot be made: the "
+                       "folder is not writable")
+            .arg(QDir::toNativeSeparators(catalogueStore()))))
         << run.err.toStdString();
 }
