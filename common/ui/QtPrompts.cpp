@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "CompanyPickerDialog.h"
 #include "DataLinkPrompt.h"
 
 namespace qz7::ui {
@@ -76,8 +77,8 @@ std::optional<QString> QtPrompts::dataLink() {
 }
 
 int QtPrompts::pickCompany(const QString& configConnectionText) {
-    if (!companyDialog_) return 0;
-    return companyDialog_(owner(), configConnectionText);
+    if (companyDialog_) return companyDialog_(owner(), configConnectionText);
+    return CompanyPickerDialog::pick(title_, configConnectionText, owner());
 }
 
 }  // namespace qz7::ui
