@@ -1,5 +1,6 @@
 #include "frmAlerter.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
@@ -87,6 +88,13 @@ void frmAlerter::createControls() {
     Timer1->onTimeout([this] { Timer1_Timer(); });
 }
 
+void frmAlerter::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted()) return;
+    unloaded_ = true;
+    Timer1->setEnabled(false);
+}
+
 void frmAlerter::clearRows() {
     ListView1->clear();
     passwords_.clear();
@@ -156,7 +164,7 @@ void frmAlerter::DOANI() {
         top_ -= kSlideStep;
         place();
         pump();
-        if (!self) return;  // closed and unloaded while events ran
+        if (!self || unloaded_) return;  // closed and unloaded while events ran
     }
 }
 

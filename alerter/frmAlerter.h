@@ -56,6 +56,11 @@ public:
     const Timer& timer1() const { return *Timer1; }
     // Where the slide has put the window's outer top-left corner, in twips of the primary screen.
     QPoint placeInTwips() const { return {left_, top_}; }
+    // Closed: it is deleted as soon as the event loop gets there and must not be shown again.
+    bool isUnloaded() const { return unloaded_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -71,6 +76,7 @@ private:
     std::map<QString, AlertPassword> passwords_;  // the hidden row data, by row key
     int left_ = 0;  // the window's Left and Top, twips; the slide moves Top
     int top_ = 0;
+    bool unloaded_ = false;
 };
 
 }  // namespace qz7::alerter

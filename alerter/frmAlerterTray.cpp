@@ -150,7 +150,7 @@ void frmAlerterTray::Command1_Click() {
 }
 
 frmAlerter& frmAlerterTray::loadAlertWindow() {
-    if (!frmAlerter_) {
+    if (!frmAlerter_ || frmAlerter_->isUnloaded()) {
         frmAlerter_ = new frmAlerter({parts_.clock, parts_.programFolder, [this] { return kept_.CommandConnection; },
                                       parts_.startProgram, [this] {
                                           const SchedulerTick::Yield yield(scheduler_);
