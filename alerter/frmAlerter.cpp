@@ -1,10 +1,12 @@
 #include "frmAlerter.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "desktop/TaskSwitcherHint.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr int kClientWidth = 4920;  // twips
 constexpr int kClientHeight = 3255;
 constexpr int kSlideStep = 25;
+// Unpaced, a slide of some 150 steps ends before the screen has shown it.
+constexpr int kMinimumStepMilliseconds = 4;
 
 // The list's columns: header and width in twips. The narrow ones are collapsed but present.
 const struct {
@@ -49,15 +53,24 @@ ScreenFrame primaryScreenFrame() {
 
 }  // namespace
 
+void paceSlideStep() {
+    QEventLoop step;
+    QTimer::singleShot(kMinimumStepMilliseconds, Qt::PreciseTimer, &step, &QEventLoop::quit);
+    QCoreApplication::processEvents();
+    step.exec();
+}
+
 frmAlerter::frmAlerter(AlertWindowParts parts, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), parts_(std::move(parts)) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      parts_(std::move(parts)) {
     setObjectName(QStringLiteral("frmAlerter"));
     setWindowTitle(QStringLiteral("ZEB Alerter"));
     // Unloaded by its close box: the next run loads a fresh window.
     setAttribute(Qt::WA_DeleteOnClose);
     // An alert does not take the keyboard from the window the user is typing in.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    if (!parts_.pump) parts_.pump = [] { QCoreApplication::processEvents(); };
+    if (!parts_.pump) parts_.pump = paceSlideStep;
     createControls();
     keepOutOfTaskSwitcher(*this);
 }
@@ -149,19 +162,34 @@ void frmAlerter::place() {
          QPoint(ui::twipsToPixels(left_, screen.dpiX), ui::twipsToPixels(top_, screen.dpiY)));
 }
 
-void frmAlerter::DOANI() {
+// Title bar and borders included. A window manager tells the frame only some time after the
+// window was first shown, so the outer size is read afresh at each step; it is the same all
+// along once known.
+int frmAlerter::outerHeightInTwips() const {
+    return ui::pixelsToTwips(frameGeometry().height(), primaryScreenFrame().dpiY);
+}
+
+int frmAlerter::leftInTwips() const {
     const ScreenFrame screen = primaryScreenFrame();
-    top_ = ui::pixelsToTwips(screen.pixels.height(), screen.dpiY);
-    left_ = ui::pixelsToTwips(screen.pixels.width(), screen.dpiX) -
-            ui::pixelsToTwips(frameGeometry().width(), screen.dpiX) - rightSpace;
+    return ui::pixelsToTwips(screen.pixels.width(), screen.dpiX) -
+           ui::pixelsToTwips(frameGeometry().width(), screen.dpiX) - rightSpace;
+}
+
+void frmAlerter::placeBelowScreen() {
+    top_ = ui::pixelsToTwips(primaryScreenFrame().pixels.height(), primaryScreenFrame().dpiY);
+    left_ = leftInTwips();
     place();
-    const qint64 outerHeight = ui::pixelsToTwips(frameGeometry().height(), screen.dpiY);
+}
+
+void frmAlerter::DOANI() {
+    placeBelowScreen();
     // A run started while the window slides (a tick in the pump) starts its own slide from below
     // the screen; when it ends, this one goes on from wherever the window then stands.
     const QPointer<frmAlerter> self(this);
     const std::function<void()> pump = parts_.pump;  // outlives the window if events unload it
-    for (qint64 counter = -qint64(bottomSpace); counter <= outerHeight; counter += kSlideStep) {
+    for (qint64 counter = -qint64(bottomSpace); counter <= outerHeightInTwips(); counter += kSlideStep) {
         top_ -= kSlideStep;
+        left_ = leftInTwips();
         place();
         pump();
         if (!self || unloaded_) return;  // closed and unloaded while events ran

@@ -15,6 +15,10 @@ class QTreeWidget;
 
 namespace qz7::alerter {
 
+// The pump of a real slide: lets pending events run, and goes on letting them run until a
+// minimum time per step has passed, so that the slide can be seen on a fast machine.
+void paceSlideStep();
+
 // What the pop-up works with.
 struct AlertWindowParts {
     Clock& clock;
@@ -45,6 +49,8 @@ public:
     // its right edge, and slides it up in 25-twip steps until its bottom stands more than
     // bottomSpace twips above the screen's bottom edge, letting events run after each step.
     void DOANI();
+    // Puts the window where a slide starts, so that showing it does not flash it elsewhere first.
+    void placeBelowScreen();
     // Starts the ERP client for the row named by selectedKey.
     void RUNNow();
 
@@ -68,6 +74,8 @@ private:
     void ListView1_DblClick();
     void Timer1_Timer() { hide(); }
     void place();
+    int outerHeightInTwips() const;
+    int leftInTwips() const;
 
     QTreeWidget* ListView1 = nullptr;
     std::unique_ptr<Timer> Timer1;

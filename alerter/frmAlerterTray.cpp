@@ -173,6 +173,7 @@ void frmAlerterTray::RUNNow(qint32 TALTID) {
     popUp.armHideTimer(popUp.autohide);
     skipOnError([&] {
         keepOutOfTaskSwitcher(popUp);
+        popUp.placeBelowScreen();
         popUp.show();
         popUp.DOANI();
     });

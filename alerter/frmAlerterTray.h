@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
@@ -45,7 +44,7 @@ struct AlerterParts {
     std::function<void()> endProgram;  // leaves the event loop
     ProgramStarter startProgram = startProgramStarter();  // starts the ERP client
     // Lets pending events run between two steps of the pop-up's slide.
-    std::function<void()> pumpEvents = [] { QCoreApplication::processEvents(); };
+    std::function<void()> pumpEvents = paceSlideStep;
 };
 
 // The alerter's main window: task list, scheduler timer, menus and the tray icon. It lives

@@ -50,6 +50,10 @@ void frmAlerterTask::addLabel(QWidget* page, const char* name, const char* capti
 
 void frmAlerterTask::createControls() {
     setFixedSize(ui::twipsToPixels(QSize(kClientWidth, kClientHeight), *this));
+    // The places were laid out for an 8-point font; a larger one would cut the captions.
+    QFont designFont = font();
+    designFont.setPointSize(8);
+    setFont(designFont);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -59,21 +63,21 @@ void frmAlerterTask::createControls() {
     QWidget* options = addPage("tabOptions", "Options");
 
     // "ZEB Login"
-    addLabel(login, "lblCompany", "Company Name:", 120, 480, 1300);
+    addLabel(login, "lblCompany", "Company Name:", 60, 480, 1360);
     Text5 = onTab(login, new QLineEdit, "Text5", 1440, 480, 615, 285);
     Text5->setReadOnly(true);
     makeGrey(Text5);
     Text4 = onTab(login, new QLineEdit, "Text4", 2040, 480, 5175, 285);
     Text4->setReadOnly(true);
     Command4 = onTab(login, new QPushButton(QStringLiteral("...")), "Command4", 7200, 480, 255, 285);
-    addLabel(login, "lblBranch", "Branch Code:", 120, 840, 1300);
+    addLabel(login, "lblBranch", "Branch Code:", 60, 840, 1360);
     Text6 = onTab(login, new QLineEdit, "Text6", 1440, 840, 1575, 285);
     Text7 = onTab(login, new QLineEdit, "Text7", 3000, 840, 4215, 285);
     Text7->setReadOnly(true);
     Command7 = onTab(login, new QPushButton(QStringLiteral("...")), "Command7", 7200, 840, 255, 285);
-    addLabel(login, "lblUserName", "ZEB Username:", 120, 1200, 1300);
+    addLabel(login, "lblUserName", "ZEB Username:", 60, 1200, 1360);
     Text14 = onTab(login, new QLineEdit, "Text14", 1440, 1200, 1575, 285);
-    addLabel(login, "lblPassword", "ZEB Password:", 120, 1560, 1300);
+    addLabel(login, "lblPassword", "ZEB Password:", 60, 1560, 1360);
     Text1 = onTab(login, new QLineEdit, "Text1", 1440, 1560, 1575, 285);
     Text1->setEchoMode(QLineEdit::Password);
     Text1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // '*'
@@ -95,6 +99,9 @@ void frmAlerterTask::createControls() {
     addLabel(options, "lblAutohideUnit", "Minute.", 2460, 1200, 900);
     Check1 = onTab(options, new QCheckBox(QStringLiteral("Show Only When Event Change")), "Check1", 1680, 1560, 2775,
                    255);
+    // Its caption is never cut, whatever the font.
+    Check1->resize(qMax(Check1->width(), Check1->sizeHint().width()), Check1->height());
+    tabPlaces_.back().second.setWidth(Check1->width());
     addLabel(options, "lblLastRun", "Last Checked:", 120, 1920, 1500);
     Text15 = onTab(options, new QLineEdit, "Text15", 1680, 1920, 2520, 285);
     addLabel(options, "lblRunCount", "checked Count:", 120, 2280, 1500);

@@ -122,8 +122,12 @@ void frmAlerterTaskTest::captionTabsAndControlsAtTheirPlaces() {
             QVERIFY2(tabs->widget(c.tab)->isAncestorOf(control), c.name);
         }
         const QWidget* relativeTo = c.tab >= 0 ? static_cast<QWidget*>(tabs) : &editor;
-        QCOMPARE(QRect(control->mapTo(relativeTo, QPoint(0, 0)), control->size()),
-                 qz7::ui::twipsRect(c.left, c.top, c.width, c.height, editor));
+        const QRect place(control->mapTo(relativeTo, QPoint(0, 0)), control->size());
+        const QRect designed = qz7::ui::twipsRect(c.left, c.top, c.width, c.height, editor);
+        if (qobject_cast<QCheckBox*>(control))  // may be wider, so that its caption is never cut
+            QCOMPARE(place, designed.adjusted(0, 0, qMax(0, place.width() - designed.width()), 0));
+        else
+            QCOMPARE(place, designed);
         if (!c.text) continue;
         QString text;
         if (auto* box = qobject_cast<QLineEdit*>(control)) text = box->text();
