@@ -161,6 +161,7 @@ frmAlerter& frmAlerterTray::loadAlertWindow() {
 }
 
 void frmAlerterTray::RUNNow(qint32 TALTID) {
+    if (unloaded_) return;  // the program ends: a tick still running shows nothing more
     std::optional<AlertRun> run;
     skipOnError([&] { run = runTask(TALTID, kept_, parts_.clock.now(), store::StorePassword()); });
     if (!run) return;

@@ -168,6 +168,7 @@ private slots:
     void autohideOfTheTaskHidesThePopUp();
     void aTickDuringTheSlideRunsAndTheSlideGoesOn();
     void aClosedPopUpIsLoadedAfresh();
+    void exitDuringASlideEndsTheTick();
     void doubleClickInThePopUpStartsTheRealClient();
     void quittingIsNotTakenForTheCloseBox();  // last: it ends the application's event loops
 };
@@ -690,6 +691,22 @@ void frmAlerterTrayTest::aClosedPopUpIsLoadedAfresh() {
     QCOMPARE(h.window->alertWindow()->selectedKey, QString());
     QVERIFY(h.window->alertWindow()->isVisible());
     QTRY_VERIFY(first.isNull());
+}
+
+void frmAlerterTrayTest::exitDuringASlideEndsTheTick() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(1, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
+    h.addTask(2, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
+    QVERIFY(h.window->Form_Load());
+    int steps = 0;
+    h.duringSlide = [&] {
+        if (++steps == 3) h.child<QAction>("mnuPopupExit")->trigger();
+    };
+    h.clock.advance(5000);
+    QCOMPARE(h.endings, QStringList{QStringLiteral("icon gone")});
+    QCOMPARE(steps, 3);  // the slide stopped with its window
+    QVERIFY(!h.window->alertWindow() || h.window->alertWindow()->isHidden());
+    QCOMPARE(h.stored(2, "TALTRunCount").toInt(), 0);  // and the tick ran nothing more
 }
 
 void frmAlerterTrayTest::doubleClickInThePopUpStartsTheRealClient() {
