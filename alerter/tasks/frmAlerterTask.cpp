@@ -62,8 +62,6 @@ void frmAlerterTask::normaliseEvery() {
     if (normalised != Text12->text()) Text12->setText(normalised);
 }
 
-
-
 void frmAlerterTask::FillData() {
     const std::optional<qint32> id = taskIdFromText(Text13->text());
     if (!id) return;
