@@ -2,14 +2,19 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Clock.h"
+#include "ErpClientLaunch.h"
 #include "KeptConnections.h"
+#include "SchedulerTick.h"
 #include "ServiceHost.h"
 #include "StartupSequence.h"
+#include "frmAlerter.h"
 
 class QAction;
 class QLabel;
@@ -37,6 +42,9 @@ struct AlerterParts {
     QString commandLine;     // the arguments after the program name
     QString executableName;  // the service name
     std::function<void()> endProgram;  // leaves the event loop
+    ProgramStarter startProgram = startProgramStarter();  // starts the ERP client
+    // Lets pending events run between two steps of the pop-up's slide.
+    std::function<void()> pumpEvents = paceSlideStep;
 };
 
 // The alerter's main window: task list, scheduler timer, menus and the tray icon. It lives
@@ -58,12 +66,19 @@ public:
     void SetTrayIcon(int action) override;
     // Reloads the task list and the kept connection texts.
     void FillData() override;
+    // Runs task TALTID: stamps it and shows its alert in the pop-up, which slides in.
+    void RUNNow(qint32 TALTID);
     // E&xit: unload the window (which removes the icon), close every other window of the
     // program, then end it.
     void exitProgram();
 
     const Timer& timer1() const { return *Timer1; }
     const KeptConnections& keptConnections() const { return kept_; }
+    // The pop-up while it is loaded, else null.
+    frmAlerter* alertWindow() const { return frmAlerter_; }
+
+    // The TALTID of the task last selected in the list; survives reloads of the list.
+    QString selectedID;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +108,18 @@ private:
     void showAbout();
     void Timer1_Timer();
 
+    // Task list actions.
+    void ListView1_Click();
+    void ListView1_DblClick();
+    void cmdAdd_Click();
+    void cmdEdit_Click();
+    void cmdRemove_Click();
+    void Command1_Click();
+    // Shows the task editor modally with Timer1 off, then reloads the list; with a task number
+    // the editor loads that task first.
+    void editTask(const std::optional<QString>& taskId);
+    frmAlerter& loadAlertWindow();
+
     // Controls, named as the window names them.
     QTreeWidget* ListView1 = nullptr;
     QPushButton* cmdAdd = nullptr;
@@ -119,6 +146,8 @@ private:
 
     AlerterParts parts_;
     KeptConnections kept_;
+    SchedulerTick scheduler_;
+    QPointer<frmAlerter> frmAlerter_;
     bool ending_ = false;    // a close now is the program's end, not the close box
     bool unloaded_ = false;
     bool noTrayNoticeShown_ = false;

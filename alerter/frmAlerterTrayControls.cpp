@@ -51,6 +51,7 @@ void frmAlerterTray::createControls() {
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setColumnCount(int(std::size(kTaskColumns)));
+    ListView1->header()->setMinimumSectionSize(0);
     QStringList headers;
     for (const auto& column : kTaskColumns) headers << QString::fromUtf8(column.header);
     ListView1->setHeaderLabels(headers);

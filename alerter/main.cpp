@@ -28,8 +28,9 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     frmAlerterTray window({prompts, tray, service, instance, clock, folder, commandLineText(app.arguments()),
                            executableName(), [] { QCoreApplication::exit(0); }});
-    if (!window.Form_Load()) return 0;
-
+    // Taken before the load, which opens the stores and takes a while: a stop that comes during
+    // it is handled once the event loop runs.
     TerminationSignals stopSignals([&window] { window.exitProgram(); });
+    if (!window.Form_Load()) return 0;
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include "CompanyPickerDialog.h"
 #include "DataLinkPrompt.h"
 
 namespace qz7::ui {
@@ -92,8 +93,8 @@ std::optional<QString> QtPrompts::dataLink() {
 }
 
 int QtPrompts::pickCompany(const QString& configConnectionText) {
-    if (!companyDialog_) return 0;
-    return companyDialog_(owner(), configConnectionText);
+    if (companyDialog_) return companyDialog_(owner(), configConnectionText);
+    return CompanyPickerDialog::pick(title_, configConnectionText, owner());
 }
 
 }  // namespace qz7::ui

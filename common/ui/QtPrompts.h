@@ -9,9 +9,8 @@
 namespace qz7::ui {
 
 // Real dialogs, titled with the program title and shown over parent (else over the active
-// window). The data-link prompt is DataLinkPrompt unless another dialog is plugged in. The
-// company picker is a dialog of its own that is plugged in here; until it is, it answers as if
-// the user had cancelled.
+// window). The data-link prompt is DataLinkPrompt and the company picker CompanyPickerDialog,
+// unless another dialog is plugged in.
 class QtPrompts : public Prompts {
 public:
     using DataLinkDialog = std::function<std::optional<QString>(QWidget* parent)>;

@@ -139,7 +139,10 @@ protected:
 };
 
 TEST_F(TrayDesktop, IconSitsInTheTrayAndADoubleClickShowsTheMainWindow) {
-    alerter_ = start(QStringLiteral(QZ7_ALERTER_PROGRAM), {});
+    // A copy in a folder without stores: no task's alert slides up over the tray meanwhile.
+    const QString program = runtime_.filePath(QStringLiteral("QZ7Alerter"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QZ7_ALERTER_PROGRAM), program));
+    alerter_ = start(program, {});
     std::optional<QPoint> icon;
     ASSERT_TRUE(waitFor([&] { return (icon = iconInTheTray()).has_value(); })) << tree().toStdString();
     EXPECT_FALSE(mainWindowShown()) << "the program starts hidden";

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -13,6 +14,8 @@
 #include <memory>
 
 #include "AlerterIdentity.h"
+#include "AlerterStores.h"
+#include "TestSupport.h"
 #include "InstanceLock.h"
 #include "ManualClock.h"
 #include "RecordingServiceHost.h"
@@ -20,8 +23,11 @@
 #include "TrayIcon.h"
 #include "TrayTip.h"
 #include "frmAbout.h"
+#include "frmAlerter.h"
 #include "frmAlerterTray.h"
+#include "db/Open.h"
 #include "runtime/SharedUtility.h"
+#include "tasks/frmAlerterTask.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/Twips.h"
 
@@ -30,14 +36,84 @@ using qz7::ui::ScriptedPrompts;
 
 namespace {
 
-// One main window with recording parts around it.
+// Scripted prompts that also let a test look around while a question is open.
+struct WatchedPrompts : ScriptedPrompts {
+    std::function<void()> whileAsking;
+    Answer question(const QString& text, Buttons buttons, Answer defaultButton, Icon icon) override {
+        if (whileAsking) whileAsking();
+        return ScriptedPrompts::question(text, buttons, defaultButton, icon);
+    }
+};
+
+// One main window with recording parts around it. With stores, the folder holds the alerter's
+// stores (see AlerterStores.h) and ERP clients are recorded instead of started, unless the real
+// starter is asked for.
 struct Harness {
-    explicit Harness(const QString& commandLine = QString()) {
-        window = std::make_unique<frmAlerterTray>(AlerterParts{
-            prompts, tray, host, lock, clock, folder.path(), commandLine, QStringLiteral("QZ7Alerter"), [this] {
-                // What the program looked like when it was told to end.
-                endings << (tray.shown() ? QStringLiteral("icon shown") : QStringLiteral("icon gone"));
-            }});
+    enum class Stores { None, Created };
+    enum class Starter { Recording, Real };
+
+    explicit Harness(const QString& commandLine = QString(), Stores stores = Stores::None,
+                     Starter starter = Starter::Recording) {
+        if (stores == Stores::Created) qz7::test::createAlerterStores(folder.path());
+        AlerterParts parts{prompts, tray, host, lock, clock, folder.path(), commandLine, QStringLiteral("QZ7Alerter"),
+                           [this] {
+                               // What the program looked like when it was told to end.
+                               endings << (tray.shown() ? QStringLiteral("icon shown") : QStringLiteral("icon gone"));
+                           }};
+        if (starter == Starter::Recording)
+            parts.startProgram = [this](const QString& path, const QString& parameters) {
+                started << QFileInfo(path).fileName() + QStringLiteral(" ") + parameters;
+            };
+        parts.pumpEvents = [this] {
+            QCoreApplication::processEvents();
+            if (duringSlide) duringSlide();
+        };
+        window = std::make_unique<frmAlerterTray>(parts);
+    }
+    ~Harness() {
+        window.reset();
+        qz7::db::closeIdleConnections();
+    }
+
+    void addTask(int id, QVariantMap columns = {}) {
+        const QVariantMap defaults{{"TALTID", id},         {"TALTTDTSID", 1},           {"TALTUserName", "somchai"},
+                                   {"TALTUserPassword", "Po@2024"}, {"TALTTBraCode", "001"}, {"TALTEvery", 1.0},
+                                   {"TALTBottom", 450},    {"TALTRight", 30},           {"TALTAutohide", 0.0},
+                                   {"TALTLastRun", clock.now().addDays(-1)}};
+        for (auto it = defaults.begin(); it != defaults.end(); ++it)
+            if (!columns.contains(it.key())) columns.insert(it.key(), it.value());
+        qz7::test::addTask(folder.path(), columns);
+    }
+    QVariant stored(int id, const char* column) const {
+        return qz7::test::taskValue(folder.path(), id, QLatin1String(column));
+    }
+    QTreeWidget* list() const { return child<QTreeWidget>("ListView1"); }
+    // The list's rows: "key|column 0|...|column 7".
+    QStringList rows() const {
+        QStringList shown;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list()->topLevelItem(i);
+            QStringList texts{item->data(0, Qt::UserRole).toString()};
+            for (int column = 0; column < list()->columnCount(); ++column) texts << item->text(column);
+            shown << texts.join(u'|');
+        }
+        return shown;
+    }
+    void clickRow(int row) {
+        QTreeWidget* view = list();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualItemRect(view->topLevelItem(row)).center());
+    }
+    QStringList alertRows() const {
+        QStringList shown;
+        if (!window->alertWindow()) return shown;
+        auto* view = window->alertWindow()->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            QStringList texts;
+            for (int column = 0; column < view->columnCount(); ++column) texts << view->topLevelItem(i)->text(column);
+            shown << texts.join(u'|');
+        }
+        return shown;
     }
 
     template <typename T>
@@ -48,12 +124,14 @@ struct Harness {
     }
 
     QTemporaryDir folder;
-    ScriptedPrompts prompts;
+    WatchedPrompts prompts;
     RecordingTrayIcon tray;
     RecordingServiceHost host;
     InstanceLock lock{folder.filePath(QStringLiteral("QZ7Alerter.lock"))};
     ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(8, 0))};
     QStringList endings;
+    QStringList started;  // ERP clients: "file parameters"
+    std::function<void()> duringSlide;
     std::unique_ptr<frmAlerterTray> window;
 };
 
@@ -81,6 +159,17 @@ private slots:
     void withoutNotificationAreaTheWindowStaysReachable();
     void serviceEvents();
     void aboutOpensModallyAtPageZeroEachTime();
+    void taskListShowsEveryTaskByCompanyWithKeys();
+    void selectionSurvivesReloadsAndAnEmptyListLeavesIt();
+    void runNowRunsOnlyASelectedTaskNumber();
+    void removeAsksWithTheTimerOffAndDeletesOnlyOnce();
+    void addAndEditOpenTheEditorModallyWithTheTimerOff();
+    void tickRunsTheDueTasksAndLeavesTheLastInThePopUp();
+    void autohideOfTheTaskHidesThePopUp();
+    void aTickDuringTheSlideRunsAndTheSlideGoesOn();
+    void aClosedPopUpIsLoadedAfresh();
+    void exitDuringASlideEndsTheTick();
+    void doubleClickInThePopUpStartsTheRealClient();
     void quittingIsNotTakenForTheCloseBox();  // last: it ends the application's event loops
 };
 
@@ -353,6 +442,293 @@ void frmAlerterTrayTest::aboutOpensModallyAtPageZeroEachTime() {
     }
     QCOMPARE(pagesAtOpening, (QList<int>{0, 0, 0}));
     QVERIFY(h.endings.isEmpty());
+}
+
+void frmAlerterTrayTest::taskListShowsEveryTaskByCompanyWithKeys() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(7, {{"TALTTDTSID", 2}, {"TALTUserName", "malee"}, {"TALTEvery", 15.0}});
+    h.addTask(3, {{"TALTTDTSID", 2}, {"TALTEvery", 60.0}});
+    h.addTask(9, {{"TALTTDTSID", 1}, {"TALTEvery", 0.5}});
+    h.addTask(4, {{"TALTTDTSID", 77}});
+    QVERIFY(h.window->Form_Load());
+    const QString chiangMai = QStringLiteral("บริษัท เชียงใหม่ฟู้ดส์ จำกัด");
+    QCOMPARE(h.rows(), (QStringList{
+                           "K-9|9|Siam Trading Co., Ltd.|1||||somchai|Every 0.5 Minutes.",
+                           "K-3|3|" + chiangMai + "|2||||somchai|Every 60 Minutes.",
+                           "K-7|7|" + chiangMai + "|2||||malee|Every 15 Minutes.",
+                           "K-4|4||77||||somchai|Every 1 Minutes.",
+                       }));
+    const int widths[] = {1000, 1800, 1000, 1440, 300, 300, 1200, 4000};
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(h.list()->header()->sectionSize(i), qz7::ui::twipsToPixelsX(widths[i], *h.list()));
+    const KeptConnections& kept = h.window->keptConnections();
+    QVERIFY(kept.CommandConnection.contains(QStringLiteral("QZ7Command.dat")));
+    QVERIFY(h.prompts.calls().empty());
+
+    // A task store that cannot be opened: an empty list, no message; a later load finds it again.
+    QFile::rename(h.folder.filePath(QStringLiteral("QZ7Alerter.dat")), h.folder.filePath(QStringLiteral("moved")));
+    qz7::db::closeIdleConnections();
+    h.window->FillData();
+    QCOMPARE(h.list()->topLevelItemCount(), 0);
+    QFile::rename(h.folder.filePath(QStringLiteral("moved")), h.folder.filePath(QStringLiteral("QZ7Alerter.dat")));
+    h.window->FillData();
+    QCOMPARE(h.list()->topLevelItemCount(), 4);
+    QVERIFY(h.prompts.calls().empty());
+}
+
+void frmAlerterTrayTest::selectionSurvivesReloadsAndAnEmptyListLeavesIt() {
+    Harness h(QString(), Harness::Stores::Created);
+    QVERIFY(h.window->Form_Load());
+    h.window->ShowMain();
+    auto* label = h.child<QLabel>("lblSelect");
+    // An empty store: a click changes nothing.
+    QTest::mouseClick(h.list()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(h.window->selectedID, QString());
+    QCOMPARE(label->text(), QString());
+
+    h.addTask(12);
+    h.addTask(5);
+    h.window->FillData();
+    h.clickRow(1);
+    QCOMPARE(h.window->selectedID, QStringLiteral("12"));
+    QCOMPARE(label->text(), QStringLiteral("12"));
+    h.window->FillData();
+    QCOMPARE(h.window->selectedID, QStringLiteral("12"));
+    QCOMPARE(label->text(), QString());
+}
+
+void frmAlerterTrayTest::runNowRunsOnlyASelectedTaskNumber() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(2);
+    QVERIFY(h.window->Form_Load());
+    auto* runNow = h.child<QPushButton>("Command1");
+    // Before any selection, and with selections that are no task number: nothing runs.
+    for (const QString& selected : {QString(), QStringLiteral("abc"), QStringLiteral("2 OR 1=1"), QStringLiteral("2.0")}) {
+        h.window->selectedID = selected;
+        runNow->click();
+        QVERIFY(!h.window->alertWindow());
+        QVERIFY(h.stored(2, "TALTRunCount").toInt() == 0);
+    }
+    h.window->selectedID = QStringLiteral("2");
+    runNow->click();
+    QVERIFY(h.window->alertWindow());
+    QVERIFY(h.window->alertWindow()->isVisible());
+    QCOMPARE(h.stored(2, "TALTRunCount").toInt(), 1);
+    QCOMPARE(h.alertRows(), QStringList{"2|Siam Trading Co., Ltd.|1|001|Purchase Order Approval|"
+                                        "Purchase Order Approval|PURPOAPPROVE|somchai| 2 Documents"});
+
+    // A task removed meanwhile: nothing is shown or written.
+    h.window->alertWindow()->hide();
+    qz7::test::runInStore(h.folder.path(), QStringLiteral("QZ7Alerter.dat"), QStringLiteral("DELETE FROM QZ7TAlerterTask"));
+    runNow->click();
+    QVERIFY(h.window->alertWindow()->isHidden());
+}
+
+void frmAlerterTrayTest::removeAsksWithTheTimerOffAndDeletesOnlyOnce() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(1);
+    h.addTask(2);
+    QVERIFY(h.window->Form_Load());
+    h.window->ShowMain();
+    QList<bool> timerWhileAsking;
+    h.prompts.whileAsking = [&] { timerWhileAsking << h.window->timer1().isEnabled(); };
+    auto* remove = h.child<QPushButton>("cmdRemove");
+
+    h.clickRow(1);
+    h.prompts.answerQuestion(qz7::ui::Prompts::Answer::No);
+    remove->click();
+    QCOMPARE(qz7::test::taskCount(h.folder.path()), 2);
+
+    h.prompts.answerQuestion(qz7::ui::Prompts::Answer::Yes);
+    remove->click();
+    QCOMPARE(qz7::test::taskCount(h.folder.path()), 1);
+    QCOMPARE(h.list()->topLevelItemCount(), 1);
+    QCOMPARE(h.window->selectedID, QStringLiteral("2"));  // still the removed number
+
+    // Again without a new selection: it asks again and deletes nothing.
+    h.prompts.answerQuestion(qz7::ui::Prompts::Answer::Yes);
+    remove->click();
+    QCOMPARE(qz7::test::taskCount(h.folder.path()), 1);
+
+    // A selection that is no number deletes nothing either (the list is reloaded all the same).
+    h.window->selectedID = QStringLiteral("1 OR 1=1");
+    h.prompts.answerQuestion(qz7::ui::Prompts::Answer::Yes);
+    remove->click();
+    QCOMPARE(qz7::test::taskCount(h.folder.path()), 1);
+
+    QCOMPARE(timerWhileAsking, (QList<bool>{false, false, false, false}));
+    QVERIFY(h.window->timer1().isEnabled());
+    for (const auto& call : h.prompts.calls()) {
+        QCOMPARE(call.text, QStringLiteral("Are you sure to remove list ?"));
+        QCOMPARE(call.buttons, qz7::ui::Prompts::Buttons::YesNo);
+        QCOMPARE(call.defaultButton, qz7::ui::Prompts::Answer::No);
+    }
+}
+
+void frmAlerterTrayTest::addAndEditOpenTheEditorModallyWithTheTimerOff() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(4, {{"TALTUserName", "malee"}});
+    QVERIFY(h.window->Form_Load());
+    h.window->ShowMain();
+    struct Seen {
+        bool timerOn;
+        QString taskId;
+        QString user;
+    };
+    QList<Seen> seen;
+    const auto whenEditorOpens = [&](std::function<void()> alsoDo = {}) {
+        QTimer::singleShot(0, [&, alsoDo] {
+            auto* editor = qobject_cast<frmAlerterTask*>(QApplication::activeModalWidget());
+            if (!editor) return;
+            seen << Seen{h.window->timer1().isEnabled(), editor->Text13->text(), editor->Text14->text()};
+            if (alsoDo) alsoDo();
+            editor->Command2->click();
+        });
+    };
+
+    whenEditorOpens([&] { h.addTask(8); });  // as a save in the editor would
+    h.child<QPushButton>("cmdAdd")->click();
+    QCOMPARE(h.list()->topLevelItemCount(), 2);  // reloaded after the editor closed
+    QVERIFY(h.window->timer1().isEnabled());
+
+    h.clickRow(0);
+    whenEditorOpens();
+    h.child<QPushButton>("cmdEdit")->click();
+    whenEditorOpens();
+    h.clickRow(0);  // the first click of the double-click
+    QTest::mouseDClick(h.list()->viewport(), Qt::LeftButton, {},
+                       h.list()->visualItemRect(h.list()->topLevelItem(0)).center());
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen[0].timerOn, false);
+    QCOMPARE(seen[0].taskId, QString());
+    QCOMPARE(seen[1].timerOn, false);
+    QCOMPARE(seen[1].taskId, QStringLiteral("4"));
+    QCOMPARE(seen[1].user, QStringLiteral("malee"));
+    QCOMPARE(seen[2].taskId, QStringLiteral("4"));
+    QVERIFY(h.window->timer1().isEnabled());
+}
+
+void frmAlerterTrayTest::tickRunsTheDueTasksAndLeavesTheLastInThePopUp() {
+    Harness h(QString(), Harness::Stores::Created);
+    const QDateTime start = h.clock.now();
+    h.addTask(8, {{"TALTEvery", 0.0}, {"TALTLastRun", start.addSecs(-1)}, {"TALTUserName", "eight"}});
+    h.addTask(3, {{"TALTEvery", 0.0}, {"TALTLastRun", start.addSecs(-1)}, {"TALTUserName", "three"}});
+    h.addTask(5, {{"TALTEvery", 1.0}, {"TALTLastRun", QVariant()}});
+    QVERIFY(h.window->Form_Load());
+    QVERIFY(!h.window->alertWindow());
+
+    h.clock.advance(4999);
+    QVERIFY(!h.window->alertWindow());
+    h.clock.advance(1);
+    QCOMPARE(h.alertRows().size(), 1);
+    QVERIFY(h.alertRows()[0].startsWith(QStringLiteral("8|")));
+    QVERIFY(h.window->alertWindow()->isVisible());
+    QCOMPARE(h.stored(3, "TALTRunCount").toInt(), 1);
+    QCOMPARE(h.stored(3, "TALTLastRun").toDateTime(), start.addSecs(5));
+
+    h.clock.advance(10000);  // every 0: on each tick
+    QCOMPARE(h.stored(8, "TALTRunCount").toInt(), 3);
+    QVERIFY(h.stored(5, "TALTLastRun").isNull());  // never run by the scheduler
+    QCOMPARE(h.stored(5, "TALTRunCount").toInt(), 0);
+}
+
+void frmAlerterTrayTest::autohideOfTheTaskHidesThePopUp() {
+    const struct {
+        double minutes;
+        int interval;
+    } cases[] = {{0.0, 0}, {1.0, 60000}, {10.0, 600000}};
+    for (const auto& c : cases) {
+        Harness h(QString(), Harness::Stores::Created);
+        h.addTask(1, {{"TALTAutohide", c.minutes}});
+        QVERIFY(h.window->Form_Load());
+        h.window->RUNNow(1);
+        frmAlerter* popUp = h.window->alertWindow();
+        QVERIFY(popUp && popUp->isVisible());
+        QCOMPARE(popUp->autohide, c.interval);
+        QCOMPARE(popUp->timer1().isEnabled(), c.interval > 0);
+        if (c.interval > 0) QCOMPARE(popUp->timer1().interval(), c.interval);
+        h.window->selectedID.clear();
+        h.clock.setNow(h.clock.now());
+        // The scheduler does not run task 1 again within the hour (every minute, last run now).
+        qz7::test::runInStore(h.folder.path(), QStringLiteral("QZ7Alerter.dat"),
+                              QStringLiteral("UPDATE QZ7TAlerterTask SET TALTEvery = 600"));
+        h.clock.advance(c.interval > 0 ? c.interval - 1 : 3600 * 1000);
+        QVERIFY(popUp->isVisible());
+        h.clock.advance(1);
+        QCOMPARE(popUp->isVisible(), c.interval == 0);
+    }
+}
+
+void frmAlerterTrayTest::aTickDuringTheSlideRunsAndTheSlideGoesOn() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(1, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
+    h.addTask(2, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
+    QVERIFY(h.window->Form_Load());
+    int steps = 0;
+    h.duringSlide = [&] {
+        // Five seconds pass during the first slide's tenth step: the next tick runs in between.
+        if (++steps == 10) h.clock.advance(5000);
+    };
+    h.clock.advance(5000);
+    // Tick 1 ran task 1, whose slide let tick 2 run tasks 1 and 2; then tick 1 went on to task 2.
+    QCOMPARE(h.stored(1, "TALTRunCount").toInt(), 2);
+    QCOMPARE(h.stored(2, "TALTRunCount").toInt(), 2);
+    QVERIFY(h.alertRows()[0].startsWith(QStringLiteral("2|")));
+    QVERIFY(h.window->alertWindow()->isVisible());
+}
+
+void frmAlerterTrayTest::aClosedPopUpIsLoadedAfresh() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(1);
+    QVERIFY(h.window->Form_Load());
+    h.window->RUNNow(1);
+    QPointer<frmAlerter> first = h.window->alertWindow();
+    first->selectedKey = QStringLiteral("K-1");
+    first->close();  // the close box
+    QVERIFY(!h.window->alertWindow() || h.window->alertWindow()->isUnloaded());
+    h.window->RUNNow(1);
+    QVERIFY(h.window->alertWindow() != first.data());
+    QCOMPARE(h.window->alertWindow()->selectedKey, QString());
+    QVERIFY(h.window->alertWindow()->isVisible());
+    QTRY_VERIFY(first.isNull());
+}
+
+void frmAlerterTrayTest::exitDuringASlideEndsTheTick() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(1, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
+    h.addTask(2, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
+    QVERIFY(h.window->Form_Load());
+    int steps = 0;
+    h.duringSlide = [&] {
+        if (++steps == 3) h.child<QAction>("mnuPopupExit")->trigger();
+    };
+    h.clock.advance(5000);
+    QCOMPARE(h.endings, QStringList{QStringLiteral("icon gone")});
+    QCOMPARE(steps, 3);  // the slide stopped with its window
+    QVERIFY(!h.window->alertWindow() || h.window->alertWindow()->isHidden());
+    QCOMPARE(h.stored(2, "TALTRunCount").toInt(), 0);  // and the tick ran nothing more
+}
+
+void frmAlerterTrayTest::doubleClickInThePopUpStartsTheRealClient() {
+    Harness h(QString(), Harness::Stores::Created, Harness::Starter::Real);
+    QFile client(h.folder.filePath(QLatin1String(qz7::test::kErpClientFile)));
+    QVERIFY(client.open(QIODevice::WriteOnly));
+    client.write("#!/bin/sh\nprintf '%s\\n' \"$*\" > \"$(dirname \"$0\")/arguments.part\"\n"
+                 "mv \"$(dirname \"$0\")/arguments.part\" \"$(dirname \"$0\")/arguments.txt\"\n");
+    client.close();
+    client.setPermissions(client.permissions() | QFileDevice::ExeOwner);
+    h.addTask(6, {{"TALTTDTSID", 3}, {"TALTUserName", "malee"}, {"TALTUserPassword", "Lanna 99"}, {"TALTTBraCode", "002"}});
+    QVERIFY(h.window->Form_Load());
+    h.window->RUNNow(6);
+    auto* view = h.window->alertWindow()->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    const QPoint onRow = view->visualItemRect(view->topLevelItem(0)).center();
+    // A double-click: the press of its first click comes first.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onRow);
+    const QString recorded = h.folder.filePath(QStringLiteral("arguments.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recorded), 10000);
+    QCOMPARE(QString::fromUtf8(qz7::test::fileBytes(recorded)),
+             QStringLiteral("/U=malee /P=Lanna 99 /DTSID=3 /AB=002 /ULD=True /SN=PURPOAPPROVE\n"));
 }
 
 void frmAlerterTrayTest::quittingIsNotTakenForTheCloseBox() {

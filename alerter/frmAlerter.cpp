@@ -1,0 +1,199 @@
+#include "frmAlerter.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "desktop/TaskSwitcherHint.h"
+#include "runtime/SkipOnError.h"
+#include "ui/Twips.h"
+
+namespace qz7::alerter {
+
+using runtime::skipOnError;
+
+namespace {
+
+constexpr int kClientWidth = 4920;  // twips
+constexpr int kClientHeight = 3255;
+constexpr int kSlideStep = 25;
+// Unpaced, a slide of some 150 steps ends before the screen has shown it.
+constexpr int kMinimumStepMilliseconds = 4;
+
+// The list's columns: header and width in twips. The narrow ones are collapsed but present.
+const struct {
+    const char* header;
+    int width;
+} kAlertColumns[kAlertColumnCount] = {
+    {"Company Name", 0},    {"Company Name", 1000}, {"DTSID", 10},        {"Branch", 1000}, {"Command Name", 2000},
+    {"Command Name2", 10},  {"Command Code", 10},   {"User Name", 10},    {"Note", 4000},
+};
+
+// The primary screen's full geometry with its logical DPI: the slide's frame of reference.
+struct ScreenFrame {
+    QRect pixels;
+    int dpiX = 96;
+    int dpiY = 96;
+};
+
+ScreenFrame primaryScreenFrame() {
+    ScreenFrame frame;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        frame.pixels = screen->geometry();
+        frame.dpiX = qRound(screen->logicalDotsPerInchX());
+        frame.dpiY = qRound(screen->logicalDotsPerInchY());
+    }
+    return frame;
+}
+
+}  // namespace
+
+void paceSlideStep() {
+    QEventLoop step;
+    QTimer::singleShot(kMinimumStepMilliseconds, Qt::PreciseTimer, &step, &QEventLoop::quit);
+    QCoreApplication::processEvents();
+    step.exec();
+}
+
+frmAlerter::frmAlerter(AlertWindowParts parts, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      parts_(std::move(parts)) {
+    setObjectName(QStringLiteral("frmAlerter"));
+    setWindowTitle(QStringLiteral("ZEB Alerter"));
+    // Unloaded by its close box: the next run loads a fresh window.
+    setAttribute(Qt::WA_DeleteOnClose);
+    // An alert does not take the keyboard from the window the user is typing in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (!parts_.pump) parts_.pump = paceSlideStep;
+    createControls();
+    keepOutOfTaskSwitcher(*this);
+}
+
+frmAlerter::~frmAlerter() = default;
+
+void frmAlerter::createControls() {
+    setFixedSize(ui::twipsToPixels(QSize(kClientWidth, kClientHeight), *this));
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setGeometry(ui::twipsRect(0, 0, 4935, 3255, *this));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setColumnCount(kAlertColumnCount);
+    QStringList headers;
+    for (const auto& column : kAlertColumns) headers << QString::fromUtf8(column.header);
+    ListView1->setHeaderLabels(headers);
+    ListView1->header()->setMinimumSectionSize(0);
+    ListView1->header()->setStretchLastSection(false);
+    for (int i = 0; i < kAlertColumnCount; ++i)
+        ListView1->header()->resizeSection(i, ui::twipsToPixelsX(kAlertColumns[i].width, *this));
+    connect(ListView1, &QTreeWidget::itemClicked, this, &frmAlerter::ListView1_Click);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &frmAlerter::ListView1_Click);
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmAlerter::ListView1_DblClick);
+
+    Timer1 = parts_.clock.createTimer();
+    Timer1->setInterval(6000);
+    Timer1->onTimeout([this] { Timer1_Timer(); });
+}
+
+void frmAlerter::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted()) return;
+    unloaded_ = true;
+    Timer1->setEnabled(false);
+}
+
+void frmAlerter::clearRows() {
+    ListView1->clear();
+    passwords_.clear();
+}
+
+void frmAlerter::addRow(const AlertRow& row) {
+    auto* item = new QTreeWidgetItem(ListView1, row.columns);
+    item->setData(0, Qt::UserRole, row.key);
+    passwords_[row.key] = row.password;
+}
+
+void frmAlerter::armHideTimer(qint32 milliseconds) {
+    if (milliseconds > 0) {
+        Timer1->setInterval(milliseconds);
+        Timer1->setEnabled(true);
+    } else {
+        Timer1->setEnabled(false);
+    }
+}
+
+void frmAlerter::ListView1_Click() {
+    if (ListView1->topLevelItemCount() == 0) return;
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+    if (selected.isEmpty()) return;
+    selectedKey = selected.first()->data(0, Qt::UserRole).toString();
+}
+
+void frmAlerter::ListView1_DblClick() {
+    ListView1_Click();
+    RUNNow();
+}
+
+void frmAlerter::RUNNow() {
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toString() != selectedKey) continue;
+        AlertRow row;
+        row.key = selectedKey;
+        for (int column = 0; column < kAlertColumnCount; ++column) row.columns << item->text(column);
+        const auto password = passwords_.find(selectedKey);
+        if (password != passwords_.end()) row.password = password->second;
+        skipOnError([&] {
+            startErpClient(row, parts_.commandConnection(), parts_.programFolder, parts_.startProgram);
+        });
+        return;
+    }
+}
+
+void frmAlerter::place() {
+    const ScreenFrame screen = primaryScreenFrame();
+    move(screen.pixels.topLeft() +
+         QPoint(ui::twipsToPixels(left_, screen.dpiX), ui::twipsToPixels(top_, screen.dpiY)));
+}
+
+// Title bar and borders included. A window manager tells the frame only some time after the
+// window was first shown, so the outer size is read afresh at each step; it is the same all
+// along once known.
+int frmAlerter::outerHeightInTwips() const {
+    return ui::pixelsToTwips(frameGeometry().height(), primaryScreenFrame().dpiY);
+}
+
+int frmAlerter::leftInTwips() const {
+    const ScreenFrame screen = primaryScreenFrame();
+    return ui::pixelsToTwips(screen.pixels.width(), screen.dpiX) -
+           ui::pixelsToTwips(frameGeometry().width(), screen.dpiX) - rightSpace;
+}
+
+void frmAlerter::placeBelowScreen() {
+    top_ = ui::pixelsToTwips(primaryScreenFrame().pixels.height(), primaryScreenFrame().dpiY);
+    left_ = leftInTwips();
+    place();
+}
+
+void frmAlerter::DOANI() {
+    placeBelowScreen();
+    // A run started while the window slides (a tick in the pump) starts its own slide from below
+    // the screen; when it ends, this one goes on from wherever the window then stands.
+    const QPointer<frmAlerter> self(this);
+    const std::function<void()> pump = parts_.pump;  // outlives the window if events unload it
+    for (qint64 counter = -qint64(bottomSpace); counter <= outerHeightInTwips(); counter += kSlideStep) {
+        top_ -= kSlideStep;
+        left_ = leftInTwips();
+        place();
+        pump();
+        if (!self || unloaded_) return;  // closed and unloaded while events ran
+    }
+}
+
+}  // namespace qz7::alerter
