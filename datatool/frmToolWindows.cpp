@@ -1,5 +1,6 @@
 #include "frmToolWindows.h"
 
+#include "cleaner/frmDataClean.h"
 #include "publisher/frmDataPublish.h"
 
 namespace qz7::datatool {
@@ -13,8 +14,12 @@ OpenToolWindow modalToolWindows(ui::Prompts& prompts, QString programFolder) {
                 window.exec();
                 return;
             }
-            // The cleaner, the update and the compare windows open here once they exist.
-            case ToolWindow::Cleaner:
+            case ToolWindow::Cleaner: {
+                frmDataClean window(prompts, programFolder, parent);
+                window.exec();
+                return;
+            }
+            // The update and the compare windows open here once they exist.
             case ToolWindow::UpdateSystem:
             case ToolWindow::Compare:
                 return;

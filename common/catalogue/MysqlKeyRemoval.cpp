@@ -137,7 +137,7 @@ UndoStatements MysqlKeyRemoval::undoStatements(const std::vector<Removal>& remov
     };
     UndoStatements undo;
     QStringList foreign;
-    QStringList autoColumns;
+    QStringList tables;  // tables whose keys and indexes come back
     for (auto it = removals.rbegin(); it != removals.rend(); ++it) {
         if (!it->isIndex && it->keyType == kForeignKey) {
             foreign << add(it->table, definition(it->table, foreignKeyName(it->name)));
@@ -145,11 +145,19 @@ UndoStatements MysqlKeyRemoval::undoStatements(const std::vector<Removal>& remov
         }
         // The primary key's line goes by "PRIMARY", the name MySQL gives the key itself.
         undo.statements << add(it->table, definition(it->table, it->name));
-        const QString column = tableText(it->table).autoColumn;
-        const QString restore = QStringLiteral("ALTER TABLE %1 MODIFY %2").arg(quoted(it->table), column);
-        if (!column.isEmpty() && !autoColumns.contains(restore)) autoColumns << restore;
+        if (!tables.contains(it->table)) tables << it->table;
     }
-    undo.statements << autoColumns << foreign;
+    // A column that gave up AUTO_INCREMENT before a removal that then failed gets it back too.
+    QStringList released = released_.values();
+    released.sort();
+    for (const QString& table : released)
+        if (!tables.contains(table)) tables << table;
+    for (const QString& table : tables) {
+        const QString column = tableText(table).autoColumn;
+        if (!column.isEmpty())
+            undo.statements << QStringLiteral("ALTER TABLE %1 MODIFY %2").arg(quoted(table), column);
+    }
+    undo.statements << foreign;
     return undo;
 }
 

@@ -86,12 +86,17 @@ UndoStatements PostgresKeyRemoval::undoStatements(const std::vector<Removal>& re
     undo.opening << QStringLiteral("BEGIN");
     for (auto it = removals.rbegin(); it != removals.rend(); ++it) {
         const QString addConstraint = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3");
+        const QString key = keyOf(it->table, it->name);
+        if (!(it->isIndex ? indexes_.contains(key) : constraints_.contains(key)))
+            throw db::Error(db::errc::kNoSuchColumn,
+                            QStringLiteral("The definition of \"%1\" of table \"%2\" cannot be read.")
+                                .arg(it->name, it->table),
+                            connection_.dataSource());
         if (!it->isIndex) {
-            undo.statements << addConstraint.arg(qualified(it->table), quoted(it->name),
-                                                 constraints_.value(keyOf(it->table, it->name)));
+            undo.statements << addConstraint.arg(qualified(it->table), quoted(it->name), constraints_.value(key));
             continue;
         }
-        const IndexDefinition index = indexes_.value(keyOf(it->table, it->name));
+        const IndexDefinition index = indexes_.value(key);
         undo.statements << (index.constraint.isEmpty()
                                 ? index.createSql
                                 : addConstraint.arg(qualified(it->table), quoted(index.constraint),

@@ -8,6 +8,7 @@
 #include "UndoScript.h"
 #include "catalogue/KeyRemoval.h"
 #include "db/Open.h"
+#include "runtime/TextFileWriter.h"
 
 namespace qz7::cleaner {
 
@@ -54,13 +55,32 @@ std::vector<catalogue::Removal> removalsOf(const std::vector<CleanStep>& steps) 
     return removals;
 }
 
+QString scriptText(const std::vector<CleanStep>& steps, catalogue::KeyRemoval& removal,
+                   const db::Connection& connection, const QDateTime& written) {
+    const UndoScriptHeader header{removal.databaseName(), connection.dataSource(),
+                                  static_cast<int>(steps.size()), written};
+    return undoScriptText(removal.undoStatements(removalsOf(steps)), header);
+}
+
 QString writeScript(const std::vector<CleanStep>& steps, catalogue::KeyRemoval& removal,
                     const db::Connection& connection, const CleanOptions& options) {
     const QDateTime now = QDateTime::currentDateTime();
-    const QString database = removal.databaseName();
-    const UndoScriptHeader header{database, connection.dataSource(), static_cast<int>(steps.size()), now};
-    return writeUndoScript(undoScriptText(removal.undoStatements(removalsOf(steps)), header),
-                           undoScriptFileName(database, now), options.programFolder, options.homeFolder);
+    return writeUndoScript(scriptText(steps, removal, connection, now),
+                           undoScriptFileName(removal.databaseName(), now), options.programFolder,
+                           options.homeFolder);
+}
+
+// An engine that keeps the removals before a failure gets a script for just those, in place of
+// the one written for the whole run, whose other statements would fail on what is still there.
+void rewriteForKeptRemovals(std::vector<CleanStep> steps, int removed, catalogue::KeyRemoval& removal,
+                            const db::Connection& connection, const QString& path) {
+    steps.resize(static_cast<size_t>(removed));
+    try {
+        runtime::TextFileWriter(QStringLiteral("UTF-8"))
+            .write(path, scriptText(steps, removal, connection, QDateTime::currentDateTime()));
+    } catch (const std::exception&) {
+        // The script of the whole run stays; the failure itself is what the user has to see.
+    }
 }
 
 // Everything from opening the connection to the commit. The transaction rolls back and the
@@ -82,14 +102,20 @@ void clean(const QString& connectionText, const CleanOptions& options, CleanSink
         sink.remark(undoRemark(result.undoScript));
     }
     result.kept = !removal->undoneByRollback();
-    for (const CleanStep& step : steps) {
-        sink.log(step.logLine);
-        sink.pump();
-        if (step.removal.isIndex)
-            removal->removeIndex(step.removal.table, step.index);
-        else
-            removal->removeKey(step.removal.table, step.key);
-        ++result.removed;
+    try {
+        for (const CleanStep& step : steps) {
+            sink.log(step.logLine);
+            sink.pump();
+            if (step.removal.isIndex)
+                removal->removeIndex(step.removal.table, step.index);
+            else
+                removal->removeKey(step.removal.table, step.key);
+            ++result.removed;
+        }
+    } catch (...) {
+        if (result.kept && result.removed > 0)
+            rewriteForKeptRemovals(steps, result.removed, *removal, *connection, result.undoScript);
+        throw;
     }
     removal->finish();
     transaction.commit();
