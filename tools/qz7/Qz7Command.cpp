@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CleanCommand.h"
 #include "PublishCommand.h"
 #include "StoreCommands.h"
 
@@ -20,6 +21,7 @@ struct Command {
 const Command kCommands[] = {
     {"store", runStoreCommand, storeUsage},
     {"publish", runPublishCommand, publishUsage},
+    {"clean", runCleanCommand, cleanUsage},
 };
 
 void printUsage(QTextStream& err) {
