@@ -131,15 +131,20 @@ QString SqliteKeyRemoval::databaseName() {
 
 // Foreign-key enforcement and the legacy form of ALTER TABLE RENAME (which renames the copy and
 // nothing else, whatever views and triggers elsewhere say) can only be switched outside a
-// transaction. SQLCipher's SQLite has no legacy setting and renames that way anyway.
+// transaction. SQLCipher's SQLite has no legacy setting and renames that way anyway. A run
+// rewrites every page of the tables it rebuilds: a page cache that holds them (up to 128 MB)
+// spares a journal sync each time a smaller one spills, which made a run five times slower.
 void SqliteKeyRemoval::beforeTransaction() {
     foreignKeys_ = connection_.scalar(QStringLiteral("PRAGMA foreign_keys"));
     legacyAlterTable_ = connection_.scalar(QStringLiteral("PRAGMA legacy_alter_table"));
     connection_.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    cacheSize_ = connection_.scalar(QStringLiteral("PRAGMA cache_size"));
+    connection_.execute(QStringLiteral("PRAGMA cache_size = -131072"));
     if (legacyAlterTable_.isValid()) connection_.execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
 }
 
 void SqliteKeyRemoval::afterTransaction() {
+    if (cacheSize_.isValid()) connection_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize_.toLongLong()));
     if (foreignKeys_.isValid())
         connection_.execute(QStringLiteral("PRAGMA foreign_keys = %1").arg(foreignKeys_.toInt()));
     if (legacyAlterTable_.isValid())

@@ -33,6 +33,7 @@ private:
     QHash<QString, KeyClauses> pending_;
     QVariant foreignKeys_;  // the settings before the transaction
     QVariant legacyAlterTable_;
+    QVariant cacheSize_;
 };
 
 }  // namespace qz7::catalogue
