@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -61,12 +63,28 @@ private:
     QList<QPointer<QWidget>> actions_;
 };
 
+// A time label is narrower than a long date format in the system's face: the face shrinks (to
+// 6 points at the least) until date and time fit, so the seconds stay readable.
+void showTime(QLabel& label, const QString& text) {
+    QFont face = label.parentWidget()->font();
+    label.setFont(face);
+    while (QFontMetrics(face).horizontalAdvance(text) > label.width() && face.pointSizeF() > 6) {
+        face.setPointSizeF(face.pointSizeF() - 0.5);
+        label.setFont(face);
+    }
+    label.setText(text);
+}
+
 }  // namespace
 
 frmDataClean::frmDataClean(ui::Prompts& prompts, QString programFolder, QWidget* parent)
     : QDialog(parent), prompts_(prompts), programFolder_(std::move(programFolder)) {
     setObjectName(QStringLiteral("frmDataClean"));
     setWindowTitle(QStringLiteral("Database Cleaner"));
+    // The controls' places were fitted to captions and times in an 8 point face.
+    QFont face = font();
+    face.setPointSize(8);
+    setFont(face);
     createControls();
     load();
     connectActions();
@@ -184,12 +202,12 @@ bool frmDataClean::ask(const QString& question, Question kind) {
 }
 
 void frmDataClean::showStartTime() {
-    lblStartTime->setText(nowText());
+    showTime(*lblStartTime, nowText());
     lblEndTime->clear();
 }
 
 void frmDataClean::showEndTime() {
-    lblEndTime->setText(nowText());
+    showTime(*lblEndTime, nowText());
 }
 
 void frmDataClean::busy(bool on) {
@@ -199,9 +217,10 @@ void frmDataClean::busy(bool on) {
         cursor_.off();
 }
 
-// The label is narrower than a path: the whole text is in its tool tip.
+// A remark that names the undo script is wider than the label: its middle gives way, the whole
+// text is in the tool tip.
 void frmDataClean::remark(const QString& text) {
-    lblRemark->setText(text);
+    lblRemark->setText(lblRemark->fontMetrics().elidedText(text, Qt::ElideMiddle, lblRemark->width()));
     lblRemark->setToolTip(text);
 }
 

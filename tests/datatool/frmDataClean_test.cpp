@@ -169,7 +169,11 @@ void frmDataCleanTest::aRunLogsNewestFirstAndShowsItsTimes() {
     const QStringList scripts = QDir(cleaner.folder.path()).entryList({"Cleaner-orders-*.sql"});
     QCOMPARE(scripts.size(), 1);
     const QString script = QDir::toNativeSeparators(QDir(cleaner.folder.path()).filePath(scripts.first()));
-    QCOMPARE(cleaner.label("lblRemark"), QStringLiteral("Start Processing... Undo script: ") + script);
+    // The label shows the beginning and the file name; the tool tip all of it.
+    auto* remark = cleaner.get<QLabel>("lblRemark");
+    QCOMPARE(remark->toolTip(), QStringLiteral("Start Processing... Undo script: ") + script);
+    QVERIFY(remark->text().startsWith(QStringLiteral("Start Processing...")));
+    QVERIFY2(remark->text().endsWith(scripts.first()), qPrintable(remark->text()));
     QCOMPARE(cleaner.messages(), QStringList{kDone + QStringLiteral("\r\nUndo script: ") + script});
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(cleaner.prompts->unanswered().isEmpty());
