@@ -29,8 +29,10 @@ QStringList storeStatements() {
     QStringList statements;
     for (int t = 0; t < kTables; ++t) {
         const QString name = tableName(t);
-        QStringList columns{QStringLiteral("ID INTEGER NOT NULL"), QStringLiteral("Ref1 INTEGER"),
-                            QStringLiteral("Ref2 INTEGER"), QStringLiteral("Name VARCHAR(40) DEFAULT 'N/A'"),
+        QStringList columns{QStringLiteral("ID INTEGER NOT NULL"),
+                            QStringLiteral("Ref1 INTEGER"),
+                            QStringLiteral("Ref2 INTEGER"),
+                            QStringLiteral("Name VARCHAR(40) DEFAULT 'N/A'"),
                             QStringLiteral("Amount DECIMAL(12, 2) DEFAULT 0"),
                             QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (ID)").arg(name)};
         for (int r = 1; r <= 2; ++r)
@@ -38,15 +40,17 @@ QStringList storeStatements() {
                            .arg(name)
                            .arg(r)
                            .arg(tableName((t + r) % kTables));
-        statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")));
+        statements
+            << QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")));
         statements << QStringLiteral("CREATE INDEX IX_%1_Name ON %1 (Name)").arg(name)
                    << QStringLiteral("CREATE INDEX IX_%1_Refs ON %1 (Ref1, Ref2)").arg(name);
-        statements << QStringLiteral(
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                          " INSERT INTO %2 SELECT i, (i * 7) % %1 + 1, (i * 13) % %1 + 1,"
-                          " 'row ' || i, i * 1.25 FROM n")
-                          .arg(kRowsPerTable)
-                          .arg(name);
+        statements
+            << QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                   " INSERT INTO %2 SELECT i, (i * 7) % %1 + 1, (i * 13) % %1 + 1,"
+                   " 'row ' || i, i * 1.25 FROM n")
+                   .arg(kRowsPerTable)
+                   .arg(name);
     }
     return statements;
 }
@@ -101,7 +105,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Clean.dat"));
     {
-        qz7::db::SqlCipherConnection store(path, kPassword, qz7::db::SqlCipherConnection::Mode::CreateNew);
+        qz7::db::SqlCipherConnection store(path, kPassword,
+                                           qz7::db::SqlCipherConnection::Mode::CreateNew);
         qz7::db::Transaction transaction(store);
         for (const QString& sql : storeStatements()) store.execute(sql);
         transaction.commit();
@@ -109,8 +114,8 @@ int main(int argc, char* argv[]) {
     const QString text = qz7::store::StoreConnectionString(path, kPassword);
     const Counts before = keysAndIndexes(text);
     const QStringList rowsBefore = rowDigest(text);
-    std::printf("Cleaning a store of %d tables, %d keys, %d indexes, %d rows:\n", kTables, before.keys,
-                before.indexes, kTables * kRowsPerTable);
+    std::printf("Cleaning a store of %d tables, %d keys, %d indexes, %d rows:\n", kTables,
+                before.keys, before.indexes, kTables * kRowsPerTable);
 
     YesSink sink;
     QElapsedTimer clock;
@@ -125,7 +130,8 @@ int main(int argc, char* argv[]) {
     const bool done = result.outcome == qz7::cleaner::CleanResult::Outcome::Done;
     std::printf("  %d lines, %d removed: %.2f s; left %d keys, %d indexes; rows %s\n", sink.lines,
                 result.removed, seconds, after.keys, after.indexes, intact ? "intact" : "CHANGED");
-    const bool met = done && seconds < kTargetSeconds && after.keys == 0 && after.indexes == 0 && intact;
+    const bool met =
+        done && seconds < kTargetSeconds && after.keys == 0 && after.indexes == 0 && intact;
     std::printf("target (< %.0f s, rows intact) %s\n", kTargetSeconds, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

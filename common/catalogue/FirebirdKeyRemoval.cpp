@@ -35,13 +35,18 @@ void FirebirdKeyRemoval::load() {
     if (loaded_) return;
     for (const db::Row& r : connection_.rows(QStringLiteral(
              "SELECT i.RDB$RELATION_NAME, i.RDB$INDEX_NAME, COALESCE(i.RDB$UNIQUE_FLAG, 0),"
-             " COALESCE(i.RDB$INDEX_TYPE, 0), COALESCE(i.RDB$INDEX_INACTIVE, 0), i.RDB$EXPRESSION_SOURCE"
+             " COALESCE(i.RDB$INDEX_TYPE, 0), COALESCE(i.RDB$INDEX_INACTIVE, 0), "
+             "i.RDB$EXPRESSION_SOURCE"
              " FROM RDB$INDICES i WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0")))
-        indexes_.insert(name(r[1]), {name(r[0]), r[2].toInt() == 1, r[3].toInt() == 1, r[4].toInt() == 1,
-                                     textOf(r[5]).trimmed(), {}});
-    for (const db::Row& r : connection_.rows(QStringLiteral(
-             "SELECT RDB$INDEX_NAME, RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
-             " ORDER BY RDB$INDEX_NAME, RDB$FIELD_POSITION"))) {
+        indexes_.insert(name(r[1]), {name(r[0]),
+                                     r[2].toInt() == 1,
+                                     r[3].toInt() == 1,
+                                     r[4].toInt() == 1,
+                                     textOf(r[5]).trimmed(),
+                                     {}});
+    for (const db::Row& r : connection_.rows(
+             QStringLiteral("SELECT RDB$INDEX_NAME, RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
+                            " ORDER BY RDB$INDEX_NAME, RDB$FIELD_POSITION"))) {
         auto it = indexes_.find(name(r[0]));
         if (it != indexes_.end()) it->columns << name(r[1]);
     }
@@ -50,10 +55,11 @@ void FirebirdKeyRemoval::load() {
              " rc.RDB$INDEX_NAME, ref.RDB$RELATION_NAME, ref.RDB$INDEX_NAME, fk.RDB$UPDATE_RULE,"
              " fk.RDB$DELETE_RULE FROM RDB$RELATION_CONSTRAINTS rc"
              " LEFT JOIN RDB$REF_CONSTRAINTS fk ON fk.RDB$CONSTRAINT_NAME = rc.RDB$CONSTRAINT_NAME"
-             " LEFT JOIN RDB$RELATION_CONSTRAINTS ref ON ref.RDB$CONSTRAINT_NAME = fk.RDB$CONST_NAME_UQ"
+             " LEFT JOIN RDB$RELATION_CONSTRAINTS ref ON ref.RDB$CONSTRAINT_NAME = "
+             "fk.RDB$CONST_NAME_UQ"
              " WHERE rc.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY', 'UNIQUE')")))
-        constraints_.insert(keyOf(name(r[0]), name(r[1])),
-                            {name(r[2]), name(r[3]), name(r[4]), name(r[5]), name(r[6]), name(r[7])});
+        constraints_.insert(keyOf(name(r[0]), name(r[1])), {name(r[2]), name(r[3]), name(r[4]),
+                                                            name(r[5]), name(r[6]), name(r[7])});
     loaded_ = true;
 }
 
@@ -72,7 +78,8 @@ QList<Index> FirebirdKeyRemoval::unlistedIndexes(const Entry& table) {
     }
     names.sort();
     QList<Index> unlisted;
-    for (const QString& index : names) unlisted << Index{index, {}, indexes_.value(index).unique, false};
+    for (const QString& index : names)
+        unlisted << Index{index, {}, indexes_.value(index).unique, false};
     return unlisted;
 }
 
@@ -96,15 +103,17 @@ QString FirebirdKeyRemoval::constraintSql(const QString& table, const QString& c
     const ConstraintRow row = constraints_.value(keyOf(table, constraint));
     const IndexRow index = indexes_.value(row.index);
     if (row.type.isEmpty())
-        throw db::Error(db::errc::kNoSuchColumn,
-                        QStringLiteral("The definition of key \"%1\" of table \"%2\" cannot be read.")
-                            .arg(constraint, table),
-                        connection_.dataSource());
+        throw db::Error(
+            db::errc::kNoSuchColumn,
+            QStringLiteral("The definition of key \"%1\" of table \"%2\" cannot be read.")
+                .arg(constraint, table),
+            connection_.dataSource());
     QString sql = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3 %4")
                       .arg(quoted(table), quoted(constraint), row.type, columnList(index.columns));
     if (row.type == QLatin1String("FOREIGN KEY"))
-        sql += QStringLiteral(" REFERENCES %1 %2").arg(quoted(row.relatedTable),
-                                                       columnList(indexes_.value(row.relatedIndex).columns)) +
+        sql += QStringLiteral(" REFERENCES %1 %2")
+                   .arg(quoted(row.relatedTable),
+                        columnList(indexes_.value(row.relatedIndex).columns)) +
                ruleClause("UPDATE", row.updateRule) + ruleClause("DELETE", row.deleteRule);
     if (row.index != constraint && !row.index.startsWith(QLatin1String("RDB$")))
         sql += QStringLiteral(" USING %1INDEX %2")
@@ -115,11 +124,12 @@ QString FirebirdKeyRemoval::constraintSql(const QString& table, const QString& c
 QStringList FirebirdKeyRemoval::indexSql(const QString& indexName) const {
     const IndexRow index = indexes_.value(indexName);
     QString expression = index.expression;
-    if (!expression.isEmpty() && !expression.startsWith(u'(')) expression = u'(' + expression + u')';
+    if (!expression.isEmpty() && !expression.startsWith(u'('))
+        expression = u'(' + expression + u')';
     QStringList sql{QStringLiteral("CREATE %1%2INDEX %3 ON %4 %5")
                         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
-                             index.descending ? QStringLiteral("DESC ") : QString(), quoted(indexName),
-                             quoted(index.table),
+                             index.descending ? QStringLiteral("DESC ") : QString(),
+                             quoted(indexName), quoted(index.table),
                              expression.isEmpty() ? columnList(index.columns)
                                                   : QStringLiteral("COMPUTED BY ") + expression)};
     if (index.inactive) sql << QStringLiteral("ALTER INDEX %1 INACTIVE").arg(quoted(indexName));

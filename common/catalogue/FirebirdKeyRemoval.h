@@ -46,8 +46,8 @@ private:
     static QString keyOf(const QString& table, const QString& name) { return table + u'\n' + name; }
 
     bool loaded_ = false;
-    QHash<QString, IndexRow> indexes_;             // by index name (unique in the database)
-    QHash<QString, ConstraintRow> constraints_;    // by table and constraint name
+    QHash<QString, IndexRow> indexes_;           // by index name (unique in the database)
+    QHash<QString, ConstraintRow> constraints_;  // by table and constraint name
 };
 
 }  // namespace qz7::catalogue

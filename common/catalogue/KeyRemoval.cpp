@@ -29,10 +29,11 @@ namespace {
                                        "then clean the store.")
                             .arg(source),
                         source);
-    throw db::Error(db::errc::kReadOnlySource,
-                    QStringLiteral("%1 is opened read-only; its keys and indexes cannot be removed.")
-                        .arg(source),
-                    source);
+    throw db::Error(
+        db::errc::kReadOnlySource,
+        QStringLiteral("%1 is opened read-only; its keys and indexes cannot be removed.")
+            .arg(source),
+        source);
 }
 
 [[noreturn]] void refuseEngine(const db::Connection& connection, const QString& engine) {

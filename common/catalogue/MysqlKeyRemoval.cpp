@@ -42,7 +42,8 @@ LineKind lineKind(const QString& line, QString& name) {
             name = backquotedName(line);
             return LineKind::Index;
         }
-    if (line.startsWith(QLatin1String("CONSTRAINT")) && line.contains(QLatin1String(" FOREIGN KEY "))) {
+    if (line.startsWith(QLatin1String("CONSTRAINT")) &&
+        line.contains(QLatin1String(" FOREIGN KEY "))) {
         name = backquotedName(line);
         return LineKind::ForeignKey;
     }
@@ -113,14 +114,15 @@ void MysqlKeyRemoval::releaseAutoIncrement(const QString& table) {
 
 void MysqlKeyRemoval::removeKey(const QString& table, const Key& key) {
     if (key.type == kForeignKey) {
-        connection_.execute(
-            QStringLiteral("ALTER TABLE %1 DROP FOREIGN KEY %2").arg(quoted(table), quoted(key.name)));
+        connection_.execute(QStringLiteral("ALTER TABLE %1 DROP FOREIGN KEY %2")
+                                .arg(quoted(table), quoted(key.name)));
         return;
     }
     releaseAutoIncrement(table);
-    connection_.execute(key.type == kPrimaryKey
-                            ? QStringLiteral("ALTER TABLE %1 DROP PRIMARY KEY").arg(quoted(table))
-                            : QStringLiteral("ALTER TABLE %1 DROP INDEX %2").arg(quoted(table), quoted(key.name)));
+    connection_.execute(
+        key.type == kPrimaryKey
+            ? QStringLiteral("ALTER TABLE %1 DROP PRIMARY KEY").arg(quoted(table))
+            : QStringLiteral("ALTER TABLE %1 DROP INDEX %2").arg(quoted(table), quoted(key.name)));
 }
 
 void MysqlKeyRemoval::removeIndex(const QString& table, const Index& index) {
@@ -155,7 +157,8 @@ UndoStatements MysqlKeyRemoval::undoStatements(const std::vector<Removal>& remov
     for (const QString& table : tables) {
         const QString column = tableText(table).autoColumn;
         if (!column.isEmpty())
-            undo.statements << QStringLiteral("ALTER TABLE %1 MODIFY %2").arg(quoted(table), column);
+            undo.statements
+                << QStringLiteral("ALTER TABLE %1 MODIFY %2").arg(quoted(table), column);
     }
     undo.statements << foreign;
     return undo;

@@ -20,16 +20,18 @@ void PostgresKeyRemoval::load() {
     if (loaded_) return;
     schema_ = connection_.scalar(QStringLiteral("SELECT current_schema()")).toString();
     for (const db::Row& r : connection_.rows(
-             QStringLiteral("SELECT c.relname, k.conname, pg_catalog.pg_get_constraintdef(k.oid)"
-                            " FROM pg_catalog.pg_constraint k JOIN pg_catalog.pg_class c ON c.oid = "
-                            "k.conrelid") +
+             QStringLiteral(
+                 "SELECT c.relname, k.conname, pg_catalog.pg_get_constraintdef(k.oid)"
+                 " FROM pg_catalog.pg_constraint k JOIN pg_catalog.pg_class c ON c.oid = "
+                 "k.conrelid") +
              kCurrentSchema + QStringLiteral(" AND k.contype IN ('p', 'f', 'u')")))
         constraints_.insert(keyOf(r[0].toString(), r[1].toString()), r[2].toString());
     // The constraint an index belongs to: its own key or an exclusion constraint (a foreign key's
     // conindid names an index of the other table).
     for (const db::Row& r : connection_.rows(
              QStringLiteral(
-                 "SELECT c.relname, ic.relname, pg_catalog.pg_get_indexdef(i.indexrelid), k.conname,"
+                 "SELECT c.relname, ic.relname, pg_catalog.pg_get_indexdef(i.indexrelid), "
+                 "k.conname,"
                  " pg_catalog.pg_get_constraintdef(k.oid)"
                  " FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class c ON c.oid = i.indrelid"
                  " JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid"
@@ -63,8 +65,8 @@ QList<Index> PostgresKeyRemoval::unlistedIndexes(const Entry& table) {
 
 void PostgresKeyRemoval::removeKey(const QString& table, const Key& key) {
     load();
-    connection_.execute(
-        QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(qualified(table), quoted(key.name)));
+    connection_.execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                            .arg(qualified(table), quoted(key.name)));
 }
 
 // An index of an exclusion constraint goes with its constraint.
@@ -72,8 +74,8 @@ void PostgresKeyRemoval::removeIndex(const QString& table, const Index& index) {
     load();
     const QString owner = indexes_.value(keyOf(table, index.name)).constraint;
     if (!owner.isEmpty())
-        connection_.execute(
-            QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(qualified(table), quoted(owner)));
+        connection_.execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                                .arg(qualified(table), quoted(owner)));
     else
         connection_.execute(QStringLiteral("DROP INDEX %1").arg(qualified(index.name)));
 }
@@ -88,12 +90,14 @@ UndoStatements PostgresKeyRemoval::undoStatements(const std::vector<Removal>& re
         const QString addConstraint = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3");
         const QString key = keyOf(it->table, it->name);
         if (!(it->isIndex ? indexes_.contains(key) : constraints_.contains(key)))
-            throw db::Error(db::errc::kNoSuchColumn,
-                            QStringLiteral("The definition of \"%1\" of table \"%2\" cannot be read.")
-                                .arg(it->name, it->table),
-                            connection_.dataSource());
+            throw db::Error(
+                db::errc::kNoSuchColumn,
+                QStringLiteral("The definition of \"%1\" of table \"%2\" cannot be read.")
+                    .arg(it->name, it->table),
+                connection_.dataSource());
         if (!it->isIndex) {
-            undo.statements << addConstraint.arg(qualified(it->table), quoted(it->name), constraints_.value(key));
+            undo.statements << addConstraint.arg(qualified(it->table), quoted(it->name),
+                                                 constraints_.value(key));
             continue;
         }
         const IndexDefinition index = indexes_.value(key);

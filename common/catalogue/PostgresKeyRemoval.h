@@ -34,9 +34,9 @@ private:
 
     bool loaded_ = false;
     QString schema_;
-    QHash<QString, QString> constraints_;         // definition by table and name
-    QHash<QString, IndexDefinition> indexes_;     // by table and name
-    QHash<QString, QStringList> indexNames_;      // index names by table, in name order
+    QHash<QString, QString> constraints_;      // definition by table and name
+    QHash<QString, IndexDefinition> indexes_;  // by table and name
+    QHash<QString, QStringList> indexNames_;   // index names by table, in name order
 };
 
 }  // namespace qz7::catalogue

@@ -18,31 +18,34 @@ struct TableParts {
 QStringList schemaTexts(db::Connection& connection, const char* type, const QString& table) {
     QStringList texts;
     for (const db::Row& row : connection.rows(
-             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND tbl_name = ? AND sql IS "
-                            "NOT NULL ORDER BY rowid"),
+             QStringLiteral(
+                 "SELECT sql FROM sqlite_master WHERE type = ? AND tbl_name = ? AND sql IS "
+                 "NOT NULL ORDER BY rowid"),
              {QString::fromLatin1(type), table}))
         texts << row[0].toString();
     return texts;
 }
 
 qint64 sequenceOf(db::Connection& connection, const QString& table) {
-    const bool exists = connection
-                            .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
-                                                   "'sqlite_sequence'"))
-                            .toInt() > 0;
+    const bool exists =
+        connection
+            .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
+                                   "'sqlite_sequence'"))
+            .toInt() > 0;
     if (!exists) return -1;
-    const QVariant seq =
-        connection.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});
+    const QVariant seq = connection.scalar(
+        QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});
     return seq.isNull() ? -1 : seq.toLongLong();
 }
 
 TableParts readParts(db::Connection& connection, const QString& table) {
     TableParts parts;
-    parts.createSql = connection
-                          .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' "
-                                                 "AND name = ?"),
-                                  {table})
-                          .toString();
+    parts.createSql =
+        connection
+            .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' "
+                                   "AND name = ?"),
+                    {table})
+            .toString();
     if (parts.createSql.isEmpty())
         throw db::Error(db::errc::kNoSuchColumn,
                         QStringLiteral("The table \"%1\" does not exist in %2.")
@@ -61,10 +64,12 @@ TableParts readParts(db::Connection& connection, const QString& table) {
 bool hasRowidAlias(db::Connection& connection, const QString& table) {
     const QString quoted = connection.quoteIdentifier(table);
     bool keyed = false;
-    for (const db::Row& row : connection.rows(QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted)))
+    for (const db::Row& row :
+         connection.rows(QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted)))
         keyed = keyed || row[5].toInt() > 0;
     if (!keyed) return false;
-    for (const db::Row& row : connection.rows(QStringLiteral("PRAGMA main.index_list(%1)").arg(quoted)))
+    for (const db::Row& row :
+         connection.rows(QStringLiteral("PRAGMA main.index_list(%1)").arg(quoted)))
         if (row[3].toString() == QLatin1String("pk")) return false;
     return true;
 }
@@ -81,7 +86,8 @@ QString freeName(db::Connection& connection) {
     for (int n = 1;; ++n) {
         const QString name = QStringLiteral("qz7_rebuild_%1").arg(n);
         if (connection
-                .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE lower(name) = lower(?)"),
+                .scalar(QStringLiteral(
+                            "SELECT count(*) FROM sqlite_master WHERE lower(name) = lower(?)"),
                         {name})
                 .toInt() == 0)
             return name;
@@ -94,8 +100,8 @@ QString literal(QString text) {
 
 // The copy under a free name takes the rows (with their rowids, where both tables have them),
 // then the table's name, indexes and triggers.
-QStringList rebuildStatements(db::Connection& connection, const QString& table, const TableParts& parts,
-                              KeyClauses without, bool copyRowid) {
+QStringList rebuildStatements(db::Connection& connection, const QString& table,
+                              const TableParts& parts, KeyClauses without, bool copyRowid) {
     const QString temp = connection.quoteIdentifier(freeName(connection));
     const QString target = connection.quoteIdentifier(table);
     QStringList columns;
@@ -111,10 +117,11 @@ QStringList rebuildStatements(db::Connection& connection, const QString& table, 
     };
     statements << parts.indexes << parts.triggers;
     if (parts.sequence >= 0 && !without.primaryAndUnique)
-        statements << QStringLiteral("DELETE FROM sqlite_sequence WHERE name = %1").arg(literal(table))
-                   << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (%1, %2)")
-                          .arg(literal(table))
-                          .arg(parts.sequence);
+        statements
+            << QStringLiteral("DELETE FROM sqlite_sequence WHERE name = %1").arg(literal(table))
+            << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (%1, %2)")
+                   .arg(literal(table))
+                   .arg(parts.sequence);
     return statements;
 }
 
@@ -140,15 +147,18 @@ void SqliteKeyRemoval::beforeTransaction() {
     connection_.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     cacheSize_ = connection_.scalar(QStringLiteral("PRAGMA cache_size"));
     connection_.execute(QStringLiteral("PRAGMA cache_size = -131072"));
-    if (legacyAlterTable_.isValid()) connection_.execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    if (legacyAlterTable_.isValid())
+        connection_.execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
 }
 
 void SqliteKeyRemoval::afterTransaction() {
-    if (cacheSize_.isValid()) connection_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize_.toLongLong()));
+    if (cacheSize_.isValid())
+        connection_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize_.toLongLong()));
     if (foreignKeys_.isValid())
         connection_.execute(QStringLiteral("PRAGMA foreign_keys = %1").arg(foreignKeys_.toInt()));
     if (legacyAlterTable_.isValid())
-        connection_.execute(QStringLiteral("PRAGMA legacy_alter_table = %1").arg(legacyAlterTable_.toInt()));
+        connection_.execute(
+            QStringLiteral("PRAGMA legacy_alter_table = %1").arg(legacyAlterTable_.toInt()));
 }
 
 void SqliteKeyRemoval::removeKey(const QString& table, const Key& key) {
@@ -162,13 +172,15 @@ void SqliteKeyRemoval::removeKey(const QString& table, const Key& key) {
 
 void SqliteKeyRemoval::removeIndex(const QString& table, const Index& index) {
     const QVariant sql = connection_.scalar(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {index.name});
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
+        {index.name});
     if (sql.isNull())
-        throw db::Error(db::errc::kNotSupported,
-                        QStringLiteral("The index \"%1\" of table \"%2\" belongs to a key and cannot be "
-                                       "removed on its own.")
-                            .arg(index.name, table),
-                        connection_.dataSource());
+        throw db::Error(
+            db::errc::kNotSupported,
+            QStringLiteral("The index \"%1\" of table \"%2\" belongs to a key and cannot be "
+                           "removed on its own.")
+                .arg(index.name, table),
+            connection_.dataSource());
     connection_.execute(QStringLiteral("DROP INDEX main.%1").arg(quoted(index.name)));
 }
 
@@ -178,9 +190,11 @@ void SqliteKeyRemoval::finish() {
         const TableParts parts = readParts(connection_, table);
         // A table that keeps its primary key keeps its rowid alias, which carries the rowids.
         const bool alias = !without.primaryAndUnique && hasRowidAlias(connection_, table);
-        const bool copyRowid = !sqliteWithoutRowid(parts.createSql) &&
-                               keepsOwnRowid(sqliteCreateTableText(parts.createSql, table, without), alias);
-        for (const QString& statement : rebuildStatements(connection_, table, parts, without, copyRowid))
+        const bool copyRowid =
+            !sqliteWithoutRowid(parts.createSql) &&
+            keepsOwnRowid(sqliteCreateTableText(parts.createSql, table, without), alias);
+        for (const QString& statement :
+             rebuildStatements(connection_, table, parts, without, copyRowid))
             connection_.execute(statement);
     }
     pendingOrder_.clear();
@@ -197,8 +211,8 @@ UndoStatements SqliteKeyRemoval::undoStatements(const std::vector<Removal>& remo
         losesKeys[removal.table] = losesKeys.value(removal.table) || !removal.isIndex;
     }
     UndoStatements undo;
-    undo.opening << QStringLiteral("PRAGMA foreign_keys = OFF") << QStringLiteral("PRAGMA legacy_alter_table = ON")
-                 << QStringLiteral("BEGIN");
+    undo.opening << QStringLiteral("PRAGMA foreign_keys = OFF")
+                 << QStringLiteral("PRAGMA legacy_alter_table = ON") << QStringLiteral("BEGIN");
     for (const QString& table : tables) {
         if (losesKeys.value(table)) {
             undo.statements << tableUndo(table);

@@ -33,10 +33,11 @@ public:
             if (nameStart_ == 0 && isKeyword(tokens_[i], "TABLE")) nameStart_ = i + 1;
         }
         if (nameStart_ == 0 || open_ == 0 || open_ <= nameStart_)
-            throw db::Error(db::errc::kNotSupported,
-                            QStringLiteral("The table definition cannot be rebuilt: it is no CREATE "
-                                           "TABLE statement with a column list."),
-                            QStringLiteral("SQLite"));
+            throw db::Error(
+                db::errc::kNotSupported,
+                QStringLiteral("The table definition cannot be rebuilt: it is no CREATE "
+                               "TABLE statement with a column list."),
+                QStringLiteral("SQLite"));
         close_ = groupEnd(open_);
     }
 
@@ -92,7 +93,8 @@ private:
         if (isTableConstraint(tokens_[begin])) {
             size_t kindAt = begin;
             if (isKeyword(tokens_[begin], "CONSTRAINT")) kindAt = begin + 2;
-            const ClauseKind kind = kindAt < end ? tableConstraintKind(tokens_[kindAt]) : ClauseKind::Kept;
+            const ClauseKind kind =
+                kindAt < end ? tableConstraintKind(tokens_[kindAt]) : ClauseKind::Kept;
             // A table constraint always follows a column, so a comma stands before it.
             if (removed(kind, without)) ranges.push_back(spanBack(begin - 1, end - 1));
             return;
@@ -220,7 +222,8 @@ private:
         const auto i = static_cast<size_t>(at);
         if (isSymbol(tokens_[i - 1], ','))  // "STRICT, WITHOUT ROWID"
             ranges.push_back(spanBack(i - 1, i + 1));
-        else if (i + 3 < tokens_.size() && isSymbol(tokens_[i + 2], ','))  // "WITHOUT ROWID, STRICT"
+        else if (i + 3 < tokens_.size() &&
+                 isSymbol(tokens_[i + 2], ','))  // "WITHOUT ROWID, STRICT"
             ranges.push_back({tokens_[i].start, tokens_[i + 3].start});
         else
             ranges.push_back(spanBack(i, i + 1));

@@ -25,7 +25,8 @@ public:
     Planner(const std::vector<catalogue::Entry>& entries, catalogue::KeyRemoval& removal)
         : removal_(removal) {
         for (const catalogue::Entry& entry : entries)
-            tables_.push_back({entry.name, entry.keys, entry.indexes + removal.unlistedIndexes(entry)});
+            tables_.push_back(
+                {entry.name, entry.keys, entry.indexes + removal.unlistedIndexes(entry)});
     }
 
     std::vector<CleanStep> plan() {

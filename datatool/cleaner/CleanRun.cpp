@@ -72,8 +72,9 @@ QString writeScript(const std::vector<CleanStep>& steps, catalogue::KeyRemoval& 
 
 // An engine that keeps the removals before a failure gets a script for just those, in place of
 // the one written for the whole run, whose other statements would fail on what is still there.
-void rewriteForKeptRemovals(std::vector<CleanStep> steps, int removed, catalogue::KeyRemoval& removal,
-                            const db::Connection& connection, const QString& path) {
+void rewriteForKeptRemovals(std::vector<CleanStep> steps, int removed,
+                            catalogue::KeyRemoval& removal, const db::Connection& connection,
+                            const QString& path) {
     steps.resize(static_cast<size_t>(removed));
     try {
         runtime::TextFileWriter(QStringLiteral("UTF-8"))
@@ -85,16 +86,18 @@ void rewriteForKeptRemovals(std::vector<CleanStep> steps, int removed, catalogue
 
 // Everything from opening the connection to the commit. The transaction rolls back and the
 // connection closes on the way out of a failure.
-void clean(const QString& connectionText, const CleanOptions& options, CleanSink& sink, CleanResult& result) {
+void clean(const QString& connectionText, const CleanOptions& options, CleanSink& sink,
+           CleanResult& result) {
     const db::ConnectionPtr connection = db::open(connectionText);
     const std::unique_ptr<catalogue::KeyRemoval> removal = catalogue::openKeyRemoval(*connection);
     const OutsideTransaction settings(*removal);
     db::Transaction transaction(*connection);
-    const std::unique_ptr<catalogue::SchemaCatalogue> catalogue = catalogue::openCatalogue(connection);
+    const std::unique_ptr<catalogue::SchemaCatalogue> catalogue =
+        catalogue::openCatalogue(connection);
     const std::vector<CleanStep> steps = planClean(catalogue->entries(), *removal);
     if (!steps.empty()) {
-        if (!removal->undoneByRollback() &&
-            !sink.ask(irreversibleQuestion(removal->databaseName()), CleanSink::Question::Irreversible)) {
+        if (!removal->undoneByRollback() && !sink.ask(irreversibleQuestion(removal->databaseName()),
+                                                      CleanSink::Question::Irreversible)) {
             result.outcome = Outcome::Stopped;
             return;
         }
@@ -125,8 +128,9 @@ void clean(const QString& connectionText, const CleanOptions& options, CleanSink
 QString failureText(const CleanResult& result) {
     if (!result.kept || result.removed == 0) return result.error;
     return result.error + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("The %1 keys and indexes removed before the failure stay removed: this "
-                          "database cannot undo them. The undo script %2 re-creates them.")
+           QStringLiteral(
+               "The %1 keys and indexes removed before the failure stay removed: this "
+               "database cannot undo them. The undo script %2 re-creates them.")
                .arg(result.removed)
                .arg(result.undoScript);
 }

@@ -21,7 +21,8 @@ public:
 
     virtual ~CleanSink() = default;
     virtual bool ask(const QString& question, Question kind) = 0;
-    virtual void showStartTime() = 0;  // the start time shows the present time; the end time empties
+    virtual void
+    showStartTime() = 0;  // the start time shows the present time; the end time empties
     virtual void showEndTime() = 0;
     virtual void busy(bool on) = 0;  // the busy pointer for the whole program
     virtual void remark(const QString& text) = 0;

@@ -26,7 +26,8 @@ QString freePath(const QString& folder, const QString& fileName) {
     const QDir dir(folder);
     const QString base = QFileInfo(fileName).completeBaseName();
     QString candidate = fileName;
-    for (int n = 2; dir.exists(candidate); ++n) candidate = QStringLiteral("%1-%2.sql").arg(base).arg(n);
+    for (int n = 2; dir.exists(candidate); ++n)
+        candidate = QStringLiteral("%1-%2.sql").arg(base).arg(n);
     return dir.filePath(candidate);
 }
 
@@ -39,10 +40,13 @@ QString writeInto(const QString& folder, const QString& fileName, const QString&
 
 }  // namespace
 
-QString undoScriptText(const catalogue::UndoStatements& statements, const UndoScriptHeader& header) {
+QString undoScriptText(const catalogue::UndoStatements& statements,
+                       const UndoScriptHeader& header) {
     QString text;
-    text += QStringLiteral("-- Undo script of the key and index cleaner of QZ7 Database Tool.") + kLineBreak;
-    text += QStringLiteral("-- Database: %1 (%2)").arg(header.databaseName, header.dataSource) + kLineBreak;
+    text += QStringLiteral("-- Undo script of the key and index cleaner of QZ7 Database Tool.") +
+            kLineBreak;
+    text += QStringLiteral("-- Database: %1 (%2)").arg(header.databaseName, header.dataSource) +
+            kLineBreak;
     text += QStringLiteral("-- Written %1, before %2 keys and indexes were removed.")
                 .arg(header.written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                 .arg(header.removals) +
@@ -56,9 +60,11 @@ QString undoScriptText(const catalogue::UndoStatements& statements, const UndoSc
 QString undoScriptFileName(const QString& databaseName, const QDateTime& written) {
     QString name = databaseName.trimmed();
     for (QChar& c : name)
-        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.category() == QChar::Other_Control) c = u'_';
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.category() == QChar::Other_Control)
+            c = u'_';
     if (name.isEmpty()) name = QStringLiteral("database");
-    return QStringLiteral("Cleaner-%1-%2.sql").arg(name, written.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    return QStringLiteral("Cleaner-%1-%2.sql")
+        .arg(name, written.toString(QStringLiteral("yyyyMMdd-HHmmss")));
 }
 
 QString writeUndoScript(const QString& text, const QString& fileName, const QString& programFolder,

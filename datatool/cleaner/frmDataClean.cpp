@@ -55,7 +55,8 @@ protected:
             event->ignore();
             return true;
         }
-        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        return event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     }
 
 private:
@@ -139,7 +140,8 @@ void frmDataClean::createControls() {
         {lblStartTime, 7440, 7080, 1575, 255},      {lblEndTime, 9240, 7080, 1455, 255},
     };
     for (const auto& place : places)
-        place.widget->setGeometry(ui::twipsRect(place.left, place.top, place.width, place.height, *this));
+        place.widget->setGeometry(
+            ui::twipsRect(place.left, place.top, place.width, place.height, *this));
     resize(ui::twipsToPixels(QSize(10875, 7320), *this));
 }
 
@@ -166,10 +168,13 @@ void frmDataClean::connectActions() {
 void frmDataClean::cmdSelectSource_Click() {
     QString report;
     try {
-        if (const std::optional<QString> text = prompts_.dataLink()) txtConnectionString->setText(*text);
+        if (const std::optional<QString> text = prompts_.dataLink())
+            txtConnectionString->setText(*text);
         return;
     } catch (const db::Error& error) {
-        report = QStringLiteral("Error #%1\r\n%2\r\n%3").arg(error.number()).arg(error.text(), error.source());
+        report = QStringLiteral("Error #%1\r\n%2\r\n%3")
+                     .arg(error.number())
+                     .arg(error.text(), error.source());
     } catch (const std::exception& error) {
         report = QStringLiteral("Error #0\r\n%1\r\n%2")
                      .arg(QString::fromLocal8Bit(error.what()), QStringLiteral("DataLinkPrompt"));
@@ -220,7 +225,8 @@ void frmDataClean::busy(bool on) {
 // A remark that names the undo script is wider than the label: its middle gives way, the whole
 // text is in the tool tip.
 void frmDataClean::remark(const QString& text) {
-    lblRemark->setText(lblRemark->fontMetrics().elidedText(text, Qt::ElideMiddle, lblRemark->width()));
+    lblRemark->setText(
+        lblRemark->fontMetrics().elidedText(text, Qt::ElideMiddle, lblRemark->width()));
     lblRemark->setToolTip(text);
 }
 

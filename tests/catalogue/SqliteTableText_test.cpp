@@ -47,7 +47,9 @@ TEST(SqliteTableText, LeavesOutTheAskedKeyClausesAndKeepsTheRest) {
         // Types with sizes, defaults in parentheses, generated columns, comments.
         {"CREATE TABLE T (\n  a DECIMAL(10, 2) DEFAULT (1 + 2) PRIMARY KEY, -- the key\n"
          "  b INT GENERATED ALWAYS AS (a * 2) STORED UNIQUE\n)",
-         kKeys, "CREATE TABLE \"n\" (\n  a DECIMAL(10, 2) DEFAULT (1 + 2), -- the key\n  b INT GENERATED ALWAYS AS (a * 2) STORED\n)"},
+         kKeys,
+         "CREATE TABLE \"n\" (\n  a DECIMAL(10, 2) DEFAULT (1 + 2), -- the key\n  b INT GENERATED "
+         "ALWAYS AS (a * 2) STORED\n)"},
         // A table without its primary key cannot be WITHOUT ROWID.
         {"CREATE TABLE T (a INT PRIMARY KEY) WITHOUT ROWID", kKeys, "CREATE TABLE \"n\" (a INT)"},
         {"CREATE TABLE T (a INT PRIMARY KEY) WITHOUT ROWID, STRICT", kKeys,
@@ -61,16 +63,20 @@ TEST(SqliteTableText, LeavesOutTheAskedKeyClausesAndKeepsTheRest) {
          "CREATE TABLE \"n\" (\"primary\" INT, [unique] INT)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sqliteCreateTableText(QString::fromUtf8(c.sql), QStringLiteral("\"n\""), c.without),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            sqliteCreateTableText(QString::fromUtf8(c.sql), QStringLiteral("\"n\""), c.without),
+            QString::fromUtf8(c.expected))
             << c.sql;
 }
 
 TEST(SqliteTableText, TellsWithoutRowidTablesAndRefusesOtherStatements) {
-    EXPECT_TRUE(sqliteWithoutRowid(QStringLiteral("CREATE TABLE T (a INT PRIMARY KEY) WITHOUT ROWID")));
-    EXPECT_FALSE(sqliteWithoutRowid(QStringLiteral("CREATE TABLE T (a INT, \"WITHOUT ROWID\" INT)")));
-    EXPECT_THROW(sqliteCreateTableText(QStringLiteral("CREATE VIEW V AS SELECT 1"), QStringLiteral("n")),
-                 qz7::db::Error);
+    EXPECT_TRUE(
+        sqliteWithoutRowid(QStringLiteral("CREATE TABLE T (a INT PRIMARY KEY) WITHOUT ROWID")));
+    EXPECT_FALSE(
+        sqliteWithoutRowid(QStringLiteral("CREATE TABLE T (a INT, \"WITHOUT ROWID\" INT)")));
+    EXPECT_THROW(
+        sqliteCreateTableText(QStringLiteral("CREATE VIEW V AS SELECT 1"), QStringLiteral("n")),
+        qz7::db::Error);
 }
 
 // What the text gives SQLite itself: the table it makes has no keys left.
@@ -80,11 +86,13 @@ TEST(SqliteTableText, SqliteTakesTheTextItGives) {
     const QString original = QStringLiteral(
         "CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT NOT NULL UNIQUE, "
         "p INT REFERENCES T(id) ON DELETE CASCADE, CHECK (code <> ''))");
-    qz7::test::createSqliteFile(path, {original, sqliteCreateTableText(original, QStringLiteral("U"), kAll)});
+    qz7::test::createSqliteFile(
+        path, {original, sqliteCreateTableText(original, QStringLiteral("U"), kAll)});
     auto connection = qz7::db::open(QStringLiteral("Provider=SQLite;Data Source=") + path);
     EXPECT_TRUE(connection->rows(QStringLiteral("PRAGMA index_list(U)")).empty());
     EXPECT_TRUE(connection->rows(QStringLiteral("PRAGMA foreign_key_list(U)")).empty());
-    EXPECT_THROW(connection->execute(QStringLiteral("INSERT INTO U (code) VALUES ('')")), qz7::db::Error);
+    EXPECT_THROW(connection->execute(QStringLiteral("INSERT INTO U (code) VALUES ('')")),
+                 qz7::db::Error);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ using qz7::ui::ScriptedPrompts;
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Are you sure to clear FKEY, PKEY, INDEX in this connection ?");
+const QString kQuestion =
+    QStringLiteral("Are you sure to clear FKEY, PKEY, INDEX in this connection ?");
 const QString kDone = QStringLiteral("ประมวลผลเสร็จเรียบร้อย");
 const QString kPassword = QStringLiteral("window-test");
 
@@ -52,7 +53,8 @@ const QString kOrdersLog = QStringLiteral(
 class FailingDataLink : public ScriptedPrompts {
 public:
     std::optional<QString> dataLink() override {
-        throw qz7::db::Error(3706, QStringLiteral("The provider cannot be found."), QStringLiteral("DataLinks"));
+        throw qz7::db::Error(3706, QStringLiteral("The provider cannot be found."),
+                             QStringLiteral("DataLinks"));
     }
 };
 
@@ -63,7 +65,8 @@ struct Cleaner {
     std::unique_ptr<frmDataClean> window;
 
     explicit Cleaner(std::unique_ptr<ScriptedPrompts> given = std::make_unique<ScriptedPrompts>())
-        : prompts(std::move(given)), window(std::make_unique<frmDataClean>(*prompts, folder.path())) {}
+        : prompts(std::move(given)),
+          window(std::make_unique<frmDataClean>(*prompts, folder.path())) {}
     ~Cleaner() { qz7::db::closeIdleConnections(); }
 
     template <typename Control>
@@ -75,7 +78,9 @@ struct Cleaner {
     QString label(const char* name) const { return get<QLabel>(name)->text(); }
     QString log() const { return boxText(*get<QPlainTextEdit>("Text1")); }
     void press(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
-    void setConnection(const QString& text) { get<ConnectionBox>("txtConnectionString")->setText(text); }
+    void setConnection(const QString& text) {
+        get<ConnectionBox>("txtConnectionString")->setText(text);
+    }
     QString store(const QStringList& statements) {
         const QString path = folder.filePath(QStringLiteral("orders.dat"));
         qz7::test::createStore(path, kPassword, statements);
@@ -109,7 +114,8 @@ private slots:
 void frmDataCleanTest::captionControlsAndPlaces() {
     Cleaner cleaner;
     QCOMPARE(cleaner.window->objectName(), QStringLiteral("frmDataClean"));
-    QCOMPARE(cleaner.window->windowTitle(), qz7::datatool::toolCaption(QStringLiteral("Database Cleaner")));
+    QCOMPARE(cleaner.window->windowTitle(),
+             qz7::datatool::toolCaption(QStringLiteral("Database Cleaner")));
     QCOMPARE(cleaner.window->windowTitle(), QStringLiteral("Database Cleaner- V.1.0.41"));
     QCOMPARE(cleaner.window->size(), qz7::ui::twipsToPixels(QSize(10875, 7320), *cleaner.window));
 
@@ -131,7 +137,8 @@ void frmDataCleanTest::captionControlsAndPlaces() {
     };
     for (const auto& c : controls) {
         auto* widget = cleaner.get<QWidget>(c.name);
-        QCOMPARE(widget->geometry(), qz7::ui::twipsRect(c.left, c.top, c.width, c.height, *cleaner.window));
+        QCOMPARE(widget->geometry(),
+                 qz7::ui::twipsRect(c.left, c.top, c.width, c.height, *cleaner.window));
         QString text;
         if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
         if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
@@ -145,7 +152,8 @@ void frmDataCleanTest::controlsKeepTheirPlacesWhenResized() {
     Cleaner cleaner;
     cleaner.window->show();
     QList<QRect> before;
-    const QList<QWidget*> children = cleaner.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> children =
+        cleaner.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) before << child->geometry();
     cleaner.window->resize(cleaner.window->size() + QSize(300, 200));
     QCoreApplication::processEvents();
@@ -168,7 +176,8 @@ void frmDataCleanTest::aRunLogsNewestFirstAndShowsItsTimes() {
     QVERIFY(!cleaner.label("lblEndTime").isEmpty());
     const QStringList scripts = QDir(cleaner.folder.path()).entryList({"Cleaner-orders-*.sql"});
     QCOMPARE(scripts.size(), 1);
-    const QString script = QDir::toNativeSeparators(QDir(cleaner.folder.path()).filePath(scripts.first()));
+    const QString script =
+        QDir::toNativeSeparators(QDir(cleaner.folder.path()).filePath(scripts.first()));
     // The label shows the beginning and the file name; the tool tip all of it.
     auto* remark = cleaner.get<QLabel>("lblRemark");
     QCOMPARE(remark->toolTip(), QStringLiteral("Start Processing... Undo script: ") + script);
@@ -202,7 +211,8 @@ void frmDataCleanTest::noOrAnEmptyTextChangesNothing() {
     QCOMPARE(cleaner.label("lblEndTime"), QStringLiteral("end before"));
     QCOMPARE(cleaner.label("lblRemark"), QStringLiteral("Remark:"));
     QCOMPARE(cleaner.log(), QStringLiteral("log before"));
-    QCOMPARE(cleaner.prompts->texts(ScriptedPrompts::Kind::Question), (QStringList{kQuestion, kQuestion}));
+    QCOMPARE(cleaner.prompts->texts(ScriptedPrompts::Kind::Question),
+             (QStringList{kQuestion, kQuestion}));
     QVERIFY(cleaner.messages().isEmpty());
     QCOMPARE(qz7::test::fileBytes(cleaner.folder.filePath("orders.dat")), before);
 }
@@ -211,7 +221,8 @@ void frmDataCleanTest::aFailureKeepsTheLogAndLeavesTheEndTimeEmpty() {
     Cleaner cleaner;
     cleaner.get<QPlainTextEdit>("Text1")->setPlainText("an earlier run");
     cleaner.get<QLabel>("lblEndTime")->setText("earlier end");
-    cleaner.setConnection(QStringLiteral("Provider=SQLite;Data Source=") + cleaner.folder.filePath("gone.db"));
+    cleaner.setConnection(QStringLiteral("Provider=SQLite;Data Source=") +
+                          cleaner.folder.filePath("gone.db"));
     cleaner.run(Prompts::Answer::Yes);
 
     QCOMPARE(cleaner.log(), QStringLiteral("an earlier run"));
@@ -219,7 +230,8 @@ void frmDataCleanTest::aFailureKeepsTheLogAndLeavesTheEndTimeEmpty() {
     QVERIFY(!cleaner.label("lblStartTime").isEmpty());
     QCOMPARE(cleaner.label("lblRemark"), QStringLiteral("Start Processing..."));
     QCOMPARE(cleaner.messages().size(), 1);
-    QVERIFY2(cleaner.messages().first().contains("gone.db"), qPrintable(cleaner.messages().first()));
+    QVERIFY2(cleaner.messages().first().contains("gone.db"),
+             qPrintable(cleaner.messages().first()));
     QCOMPARE(cleaner.prompts->calls().back().icon, Prompts::Icon::Critical);
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -232,14 +244,16 @@ void frmDataCleanTest::buttonsAndCloseAreHeldDuringARun() {
     QStringList during;
     QTimer::singleShot(0, cleaner.window.get(), [&] {
         for (const char* name : {"cmdSelectSource", "cmdGenScript", "cmdClear", "cmdClose"})
-            during << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(cleaner.get<QPushButton>(name)->isEnabled());
+            during << QStringLiteral("%1=%2")
+                          .arg(QLatin1String(name))
+                          .arg(cleaner.get<QPushButton>(name)->isEnabled());
         QTest::keyClick(cleaner.window.get(), Qt::Key_Escape);
         during << QStringLiteral("closed=%1").arg(cleaner.window->close());
         during << QStringLiteral("visible=%1").arg(cleaner.window->isVisible());
     });
     cleaner.run(Prompts::Answer::Yes);
-    QCOMPARE(during, (QStringList{"cmdSelectSource=0", "cmdGenScript=0", "cmdClear=0", "cmdClose=0", "closed=0",
-                                  "visible=1"}));
+    QCOMPARE(during, (QStringList{"cmdSelectSource=0", "cmdGenScript=0", "cmdClear=0", "cmdClose=0",
+                                  "closed=0", "visible=1"}));
     for (const char* name : {"cmdSelectSource", "cmdGenScript", "cmdClear", "cmdClose"})
         QVERIFY(cleaner.get<QPushButton>(name)->isEnabled());
     QCOMPARE(cleaner.log(), kOrdersLog);
@@ -259,7 +273,8 @@ void frmDataCleanTest::clearListEmptiesTheLog() {
 // The chosen text replaces the box's text and shows no password; Cancel keeps the old text.
 void frmDataCleanTest::theDataLinkFillsTheConnectionText() {
     Cleaner cleaner;
-    const QString chosen = QStringLiteral("Provider=PostgreSQL;Data Source=db;Initial Catalog=erp;Password=secret;");
+    const QString chosen =
+        QStringLiteral("Provider=PostgreSQL;Data Source=db;Initial Catalog=erp;Password=secret;");
     cleaner.prompts->answerDataLink(chosen);
     cleaner.press("cmdSelectSource");
     auto* box = cleaner.get<ConnectionBox>("txtConnectionString");
@@ -275,8 +290,10 @@ void frmDataCleanTest::aFailingDataLinkShowsItsError() {
     Cleaner cleaner(std::make_unique<FailingDataLink>());
     cleaner.setConnection(QStringLiteral("Provider=SQLite;Data Source=kept.db"));
     cleaner.press("cmdSelectSource");
-    QCOMPARE(cleaner.messages(), QStringList{"Error #3706\r\nThe provider cannot be found.\r\nDataLinks"});
-    QCOMPARE(cleaner.get<ConnectionBox>("txtConnectionString")->text(), QStringLiteral("Provider=SQLite;Data Source=kept.db"));
+    QCOMPARE(cleaner.messages(),
+             QStringList{"Error #3706\r\nThe provider cannot be found.\r\nDataLinks"});
+    QCOMPARE(cleaner.get<ConnectionBox>("txtConnectionString")->text(),
+             QStringLiteral("Provider=SQLite;Data Source=kept.db"));
 }
 
 QTEST_MAIN(frmDataCleanTest)

@@ -11,9 +11,9 @@ using catalogue::SqlToken;
 QStringList sqlScriptStatements(const QString& script) {
     QStringList statements;
     const std::vector<SqlToken> tokens = catalogue::sqlTokens(script);
-    int start = -1;         // first token of the statement
-    bool trigger = false;   // a CREATE TRIGGER, whose body holds semicolons
-    int blocks = 0;         // BEGIN and CASE not yet closed by END inside it
+    int start = -1;        // first token of the statement
+    bool trigger = false;  // a CREATE TRIGGER, whose body holds semicolons
+    int blocks = 0;        // BEGIN and CASE not yet closed by END inside it
     for (size_t i = 0; i < tokens.size(); ++i) {
         const SqlToken& token = tokens[i];
         if (start < 0) {
@@ -26,7 +26,8 @@ QStringList sqlScriptStatements(const QString& script) {
         if (trigger && isKeyword(token, "END")) --blocks;
         if (!isSymbol(token, ';') || blocks > 0) continue;
         const int from = tokens[start].start;
-        if (static_cast<int>(i) > start) statements << script.mid(from, token.start - from).trimmed();
+        if (static_cast<int>(i) > start)
+            statements << script.mid(from, token.start - from).trimmed();
         start = -1;
     }
     if (start >= 0) statements << script.mid(tokens[start].start).trimmed();

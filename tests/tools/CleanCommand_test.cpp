@@ -14,7 +14,8 @@ using namespace qz7;
 namespace {
 
 const QString kPassword = QStringLiteral("clean-command-pass");
-const QString kQuestion = QStringLiteral("Are you sure to clear FKEY, PKEY, INDEX in this connection ?");
+const QString kQuestion =
+    QStringLiteral("Are you sure to clear FKEY, PKEY, INDEX in this connection ?");
 
 const QStringList kOrders{
     "CREATE TABLE Cust (CustNo INTEGER PRIMARY KEY)",
@@ -42,7 +43,8 @@ protected:
 
     QString scripts() const { return folder.file("scripts"); }
     QStringList storeArgs() const {
-        return {"clean", "--store", "orders.dat", "--store-folder", folder.path(), "--script-folder", scripts()};
+        return {"clean",       "--store",         "orders.dat", "--store-folder",
+                folder.path(), "--script-folder", scripts()};
     }
     // Runs on a terminal whose answers are the given input.
     test::Outcome onTerminal(const QStringList& args, QString input, bool terminal = true) {
@@ -56,7 +58,10 @@ protected:
     int keysLeft() {
         const db::ConnectionPtr orders =
             db::openUnpooled(store::StoreConnectionString(folder.file("Orders.dat"), kPassword));
-        return orders->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' OR sql LIKE '%PRIMARY%'").toInt();
+        return orders
+            ->scalar(
+                "SELECT count(*) FROM sqlite_master WHERE type = 'index' OR sql LIKE '%PRIMARY%'")
+            .toInt();
     }
     QStringList undoScripts() const { return QDir(scripts()).entryList({"Cleaner-Orders-*.sql"}); }
 
@@ -67,8 +72,10 @@ TEST_F(CleanCommand, YesCleansAndPrintsTheLogOldestFirst) {
     const test::Outcome outcome = test::runQz7(storeArgs() << "--yes");
     ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
     ASSERT_EQ(undoScripts().size(), 1);
-    EXPECT_EQ(outcome.out, kOrdersLog + QStringLiteral("Removed 4 keys and indexes.\nUndo script: ") +
-                               QDir::toNativeSeparators(QDir(scripts()).filePath(undoScripts().first())) + u'\n');
+    EXPECT_EQ(outcome.out,
+              kOrdersLog + QStringLiteral("Removed 4 keys and indexes.\nUndo script: ") +
+                  QDir::toNativeSeparators(QDir(scripts()).filePath(undoScripts().first())) +
+                  u'\n');
     EXPECT_TRUE(outcome.err.isEmpty()) << outcome.err.toStdString();
     EXPECT_EQ(keysLeft(), 0);
 }
@@ -100,25 +107,30 @@ TEST_F(CleanCommand, RefusesToAskWhenStandardInputIsNoTerminal) {
 }
 
 TEST_F(CleanCommand, AFailureExitsWithOneAndSaysNothingChanged) {
-    const QString missing = QStringLiteral("Provider=SQLite;Data Source=") + folder.file("missing.db");
-    const test::Outcome outcome = test::runQz7({"clean", "--connection", missing, "--yes", "--script-folder", scripts()});
+    const QString missing =
+        QStringLiteral("Provider=SQLite;Data Source=") + folder.file("missing.db");
+    const test::Outcome outcome =
+        test::runQz7({"clean", "--connection", missing, "--yes", "--script-folder", scripts()});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.startsWith("qz7 clean: ")) << outcome.err.toStdString();
     EXPECT_TRUE(outcome.err.contains("missing.db")) << outcome.err.toStdString();
-    EXPECT_TRUE(outcome.err.endsWith("qz7 clean: nothing was changed.\n")) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.endsWith("qz7 clean: nothing was changed.\n"))
+        << outcome.err.toStdString();
 }
 
 TEST_F(CleanCommand, AWrongCommandLineExitsWithTwo) {
     const QList<QStringList> wrong{
         {"clean", "--yes"},
-        {"clean", "--store", "orders.dat", "--connection", "Provider=SQLite;Data Source=x", "--yes"},
+        {"clean", "--store", "orders.dat", "--connection", "Provider=SQLite;Data Source=x",
+         "--yes"},
         {"clean", "--store", "orders.dat", "--force"},
         {"clean", "--store"},
     };
     for (const QStringList& args : wrong) {
         const test::Outcome outcome = test::runQz7(args);
         EXPECT_EQ(outcome.status, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(outcome.err.contains("qz7 clean (--connection-file FILE")) << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains("qz7 clean (--connection-file FILE"))
+            << outcome.err.toStdString();
     }
     EXPECT_GT(keysLeft(), 0);
 }

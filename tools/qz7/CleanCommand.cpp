@@ -1,8 +1,8 @@
 #include "CleanCommand.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
-#include <unistd.h>
 
 #include "OptionValues.h"
 #include "Qz7Command.h"
@@ -51,19 +51,23 @@ QString folderOrProgram(const QString& folder) {
 
 QString requireArgs(CleanArgs& parsed, bool inputIsTerminal) {
     if (parsed.connection.isEmpty() == parsed.sourceStore.isEmpty())
-        return QStringLiteral("give one of --connection-file FILE, --connection TEXT or --store FILE");
+        return QStringLiteral(
+            "give one of --connection-file FILE, --connection TEXT or --store FILE");
     if (!parsed.yes && parsed.connectionFromInput)
-        return QStringLiteral("the connection text came on standard input, which then cannot answer "
-                              "the questions; give --yes");
+        return QStringLiteral(
+            "the connection text came on standard input, which then cannot answer "
+            "the questions; give --yes");
     if (!parsed.yes && !inputIsTerminal)
-        return QStringLiteral("standard input is not a terminal, so the questions cannot be asked; "
-                              "give --yes to clean without them");
+        return QStringLiteral(
+            "standard input is not a terminal, so the questions cannot be asked; "
+            "give --yes to clean without them");
     parsed.storeFolder = folderOrProgram(parsed.storeFolder);
     parsed.scriptFolder = folderOrProgram(parsed.scriptFolder);
     return {};
 }
 
-QString parseArgs(const QStringList& args, QTextStream& in, bool inputIsTerminal, CleanArgs& parsed) {
+QString parseArgs(const QStringList& args, QTextStream& in, bool inputIsTerminal,
+                  CleanArgs& parsed) {
     OptionValues values(in);
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -78,7 +82,8 @@ QString parseArgs(const QStringList& args, QTextStream& in, bool inputIsTerminal
         const std::optional<QString> value = values.take(arg, QLatin1String(option->name), given);
         if (!value) return values.complaint();
         parsed.*option->field = *value;
-        if (arg == OptionValues::fileFormOf(QLatin1String(option->name)) && given == QLatin1String("-"))
+        if (arg == OptionValues::fileFormOf(QLatin1String(option->name)) &&
+            given == QLatin1String("-"))
             parsed.connectionFromInput = true;
     }
     return requireArgs(parsed, inputIsTerminal);
@@ -154,7 +159,8 @@ int clean(const CleanArgs& args, QTextStream& in, QTextStream& out, QTextStream&
 }  // namespace
 
 QStringList cleanUsage() {
-    return {QStringLiteral("qz7 clean (--connection-file FILE | --connection TEXT | --store FILE) [--yes]"),
+    return {QStringLiteral(
+                "qz7 clean (--connection-file FILE | --connection TEXT | --store FILE) [--yes]"),
             QStringLiteral("          [--store-folder DIR] [--script-folder DIR]")};
 }
 

@@ -41,9 +41,9 @@ const QStringList kShop = {
 // The run's log, oldest first: pass 1 counts P's two keys and C's primary key without logging
 // them; the backing indexes go with their keys.
 const QStringList kShopLog = {
-    "4 - 0 - C - Deleting FKEY FK_C_P",   "5 - 0 - C - Deleting FKEY FK_C_Q",
-    "6 - 1 - P - Deleting KEY PK_P",      "7 - 2 - P - Deleting KEY UQ_P_Code",
-    "8 - 1 - C - Deleting KEY PK_C",      "9 - 1 - C - Deleting INDEX IX_C_Both",
+    "4 - 0 - C - Deleting FKEY FK_C_P",      "5 - 0 - C - Deleting FKEY FK_C_Q",
+    "6 - 1 - P - Deleting KEY PK_P",         "7 - 2 - P - Deleting KEY UQ_P_Code",
+    "8 - 1 - C - Deleting KEY PK_C",         "9 - 1 - C - Deleting INDEX IX_C_Both",
     "10 - 2 - C - Deleting INDEX IX_C_Note",
 };
 
@@ -93,16 +93,21 @@ TEST_P(SqliteClean, RemovesForeignKeysThenKeysThenIndexesAndKeepsTheRest) {
                          QStringLiteral("remark ") + kStartRemark,
                          QStringLiteral("remark Start Processing... Undo script: ") + script};
     for (const QString& line : kShopLog) expected << QStringLiteral("log ") + line;
-    expected << "end" << "busy 0" << QStringLiteral("message ") + kDoneMessage + QStringLiteral("\r\nUndo script: ") + script;
+    expected << "end"
+             << "busy 0"
+             << QStringLiteral("message ") + kDoneMessage + QStringLiteral("\r\nUndo script: ") +
+                    script;
     EXPECT_EQ(sink.events, expected);
 
     EXPECT_EQ(test::keysAndIndexesLeft(text), 0);
     EXPECT_EQ(test::rowSnapshot(text), rowsBefore);
     // Types and defaults, the view and the trigger survive the rebuilds.
     const db::ConnectionPtr after = db::openUnpooled(text);
-    EXPECT_EQ(after->rows(QStringLiteral("PRAGMA table_info(C)")).at(3).at(2).toString(), "VARCHAR(20)");
+    EXPECT_EQ(after->rows(QStringLiteral("PRAGMA table_info(C)")).at(3).at(2).toString(),
+              "VARCHAR(20)");
     after->execute(QStringLiteral("INSERT INTO P (Code) VALUES ('A')"));  // no longer unique
-    EXPECT_EQ(after->scalar(QStringLiteral("SELECT Made FROM P WHERE ID IS NULL")).toString(), "N/A");
+    EXPECT_EQ(after->scalar(QStringLiteral("SELECT Made FROM P WHERE ID IS NULL")).toString(),
+              "N/A");
     after->execute(QStringLiteral("INSERT INTO C (ID, PID) VALUES (10, 99)"));  // nor a key
     EXPECT_EQ(after->scalar(QStringLiteral("SELECT count(*) FROM Audit")).toInt(), 3);
     EXPECT_EQ(after->scalar(QStringLiteral("SELECT count(*) FROM VC")).toInt(), 2);
@@ -139,7 +144,8 @@ TEST_P(SqliteClean, ASecondRunLogsNothingAndWritesNoScript) {
     EXPECT_TRUE(second.lines.isEmpty());
     EXPECT_TRUE(result.undoScript.isEmpty());
     EXPECT_EQ(second.messages, QStringList{kDoneMessage});
-    EXPECT_EQ(second.events.mid(1, 3), (QStringList{"start", "busy 1", QStringLiteral("remark ") + kStartRemark}));
+    EXPECT_EQ(second.events.mid(1, 3),
+              (QStringList{"start", "busy 1", QStringLiteral("remark ") + kStartRemark}));
 }
 
 TEST_P(SqliteClean, ADatabaseWithoutTablesCommitsAtOnce) {
@@ -173,7 +179,8 @@ TEST_P(SqliteClean, AFailureHalfWayLeavesTheFileAsItWas) {
     const QByteArray before = test::fileBytes(path_);
     RecordingSink sink = yes();
     sink.onPump = [](int lines) {
-        if (lines == kShopLog.size()) throw db::Error(3251, QStringLiteral("The connection was lost."));
+        if (lines == kShopLog.size())
+            throw db::Error(3251, QStringLiteral("The connection was lost."));
     };
     const CleanResult result = clean(text, sink);
     EXPECT_EQ(result.outcome, CleanResult::Outcome::Failed);
@@ -185,9 +192,11 @@ TEST_P(SqliteClean, AFailureHalfWayLeavesTheFileAsItWas) {
     EXPECT_EQ(test::fileBytes(path_), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SqliteClean, ::testing::Values(FileKind::Store, FileKind::PlainFile),
+INSTANTIATE_TEST_SUITE_P(Files, SqliteClean,
+                         ::testing::Values(FileKind::Store, FileKind::PlainFile),
                          [](const auto& info) {
-                             return std::string(info.param == FileKind::Store ? "Store" : "PlainFile");
+                             return std::string(info.param == FileKind::Store ? "Store"
+                                                                              : "PlainFile");
                          });
 
 // Tables SQLite keeps in other forms: WITHOUT ROWID, AUTOINCREMENT (its counter comes back with
@@ -196,16 +205,18 @@ TEST(SqliteCleanForms, RebuildsEveryFormOfTableAndUndoesIt) {
     test::TempFolder folder;
     const QString path = folder.file(QStringLiteral("forms.db"));
     test::createSqliteFile(
-        path, {"CREATE TABLE W (A TEXT PRIMARY KEY, B INT) WITHOUT ROWID",
-               "CREATE TABLE S (ID INTEGER PRIMARY KEY AUTOINCREMENT, N TEXT UNIQUE)",
-               "CREATE TABLE R (N TEXT UNIQUE, G INT GENERATED ALWAYS AS (length(N)) VIRTUAL)",
-               "INSERT INTO W VALUES ('a', 1), ('b', 2)", "INSERT INTO S (N) VALUES ('x'), ('y'), ('z')",
-               "DELETE FROM S WHERE N = 'z'", "INSERT INTO R (N) VALUES ('one'), ('three')",
-               "DELETE FROM R WHERE N = 'one'", "INSERT INTO R (N) VALUES ('four')"});
+        path,
+        {"CREATE TABLE W (A TEXT PRIMARY KEY, B INT) WITHOUT ROWID",
+         "CREATE TABLE S (ID INTEGER PRIMARY KEY AUTOINCREMENT, N TEXT UNIQUE)",
+         "CREATE TABLE R (N TEXT UNIQUE, G INT GENERATED ALWAYS AS (length(N)) VIRTUAL)",
+         "INSERT INTO W VALUES ('a', 1), ('b', 2)", "INSERT INTO S (N) VALUES ('x'), ('y'), ('z')",
+         "DELETE FROM S WHERE N = 'z'", "INSERT INTO R (N) VALUES ('one'), ('three')",
+         "DELETE FROM R WHERE N = 'one'", "INSERT INTO R (N) VALUES ('four')"});
     const QString text = QStringLiteral("Provider=SQLite;Data Source=") + path;
     const QStringList schemaBefore = test::schemaSnapshot(text);
     const auto rowids = [&text] {
-        return db::openUnpooled(text)->rows(QStringLiteral("SELECT rowid, N, G FROM R ORDER BY rowid"));
+        return db::openUnpooled(text)->rows(
+            QStringLiteral("SELECT rowid, N, G FROM R ORDER BY rowid"));
     };
     const std::vector<db::Row> rowidsBefore = rowids();
 
@@ -216,7 +227,8 @@ TEST(SqliteCleanForms, RebuildsEveryFormOfTableAndUndoesIt) {
     EXPECT_EQ(test::keysAndIndexesLeft(text), 0);
     EXPECT_EQ(rowids(), rowidsBefore);
 
-    test::runSqlScript(*db::openUnpooled(text), QString::fromUtf8(test::fileBytes(result.undoScript)));
+    test::runSqlScript(*db::openUnpooled(text),
+                       QString::fromUtf8(test::fileBytes(result.undoScript)));
     EXPECT_EQ(test::schemaSnapshot(text), schemaBefore);
     EXPECT_EQ(rowids(), rowidsBefore);
     const db::ConnectionPtr undone = db::openUnpooled(text);

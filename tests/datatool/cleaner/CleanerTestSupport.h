@@ -24,7 +24,8 @@ public:
 
     bool ask(const QString& question, Question kind) override {
         events << QStringLiteral("ask %1 %2")
-                      .arg(kind == Question::Confirm ? QStringLiteral("Confirm") : QStringLiteral("Irreversible"),
+                      .arg(kind == Question::Confirm ? QStringLiteral("Confirm")
+                                                     : QStringLiteral("Irreversible"),
                            question);
         if (answers.empty()) throw std::logic_error("a question without a queued answer");
         const bool answer = answers.front();
@@ -43,7 +44,8 @@ public:
         if (onPump) onPump(static_cast<int>(lines.size()));
     }
     void message(const QString& text, bool error) override {
-        events << QStringLiteral("%1 %2").arg(error ? QStringLiteral("error") : QStringLiteral("message"), text);
+        events << QStringLiteral("%1 %2").arg(
+            error ? QStringLiteral("error") : QStringLiteral("message"), text);
         messages << text;
     }
 };
@@ -75,8 +77,8 @@ inline QStringList rowSnapshot(const QString& connectionText) {
     QStringList rows;
     for (const catalogue::Entry& entry : catalogue->entries()) {
         if (entry.type != QLatin1String("TABLE")) continue;
-        for (const db::Row& row :
-             connection->rows(QStringLiteral("SELECT * FROM %1").arg(connection->quoteIdentifier(entry.name)))) {
+        for (const db::Row& row : connection->rows(
+                 QStringLiteral("SELECT * FROM %1").arg(connection->quoteIdentifier(entry.name)))) {
             QStringList values;
             for (const QVariant& value : row) values << valueText(value);
             rows << entry.name + QStringLiteral(": ") + values.join(QStringLiteral(" | "));

@@ -19,12 +19,14 @@ namespace {
 QStringList salesRows(Server server) {
     QStringList rows;
     // MySQL reads double-quoted names only in ANSI_QUOTES mode.
-    if (server == Server::MySql) rows << "SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES')";
-    rows << R"(INSERT INTO "Zone" ("ZoneCode", "ZoneName") VALUES ('N', 'North'))"
-         << R"(INSERT INTO "Customer" ("CustName", "CustCode", "CustZone") VALUES ('Ann', 'A1', 'N'))"
-         << R"(INSERT INTO "OrderHead" VALUES ('B1', 1, 1))"
-         << R"(INSERT INTO "OrderLine" VALUES ('B1', 1, 1, NULL, 'pen'))"
-         << R"(INSERT INTO "OrderLine" VALUES ('B1', 1, 2, 1, 'ink'))";
+    if (server == Server::MySql)
+        rows << "SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES')";
+    rows
+        << R"(INSERT INTO "Zone" ("ZoneCode", "ZoneName") VALUES ('N', 'North'))"
+        << R"(INSERT INTO "Customer" ("CustName", "CustCode", "CustZone") VALUES ('Ann', 'A1', 'N'))"
+        << R"(INSERT INTO "OrderHead" VALUES ('B1', 1, 1))"
+        << R"(INSERT INTO "OrderLine" VALUES ('B1', 1, 1, NULL, 'pen'))"
+        << R"(INSERT INTO "OrderLine" VALUES ('B1', 1, 2, 1, 'ink'))";
     return rows;
 }
 
@@ -57,7 +59,8 @@ protected:
     void runUndo(const QString& script) {
         const db::ConnectionPtr connection = db::openUnpooled(text());
         db::Transaction transaction(*connection);
-        for (const QString& statement : test::sqlScriptStatements(QString::fromUtf8(test::fileBytes(script))))
+        for (const QString& statement :
+             test::sqlScriptStatements(QString::fromUtf8(test::fileBytes(script))))
             if (!(GetParam() == Server::Firebird && statement.endsWith(QLatin1String("COMMIT"))))
                 connection->execute(statement);
         transaction.commit();
@@ -80,7 +83,8 @@ std::string paramName(const ::testing::TestParamInfo<Server>& info) {
 
 // Lines come pass by pass; the per-table counter is 0 in pass 1 and counts from 1 after.
 void expectPassOrder(const QStringList& lines) {
-    const QRegularExpression form(QStringLiteral("^(\\d+) - (\\d+) - .* - Deleting (FKEY|KEY|INDEX) "));
+    const QRegularExpression form(
+        QStringLiteral("^(\\d+) - (\\d+) - .* - Deleting (FKEY|KEY|INDEX) "));
     const QStringList passes{"FKEY", "KEY", "INDEX"};
     int pass = 0;
     int item = 0;
@@ -106,7 +110,8 @@ TEST_P(ServerClean, RemovesEveryKeyAndIndexAndTheUndoScriptPutsThemBack) {
     // Cust's Note has no keys; Customer's primary key is counted before its foreign key.
     ASSERT_FALSE(sink.lines.isEmpty());
     EXPECT_EQ(sink.lines.first(), "2 - 0 - Customer - Deleting FKEY fk_cust_zone");
-    EXPECT_EQ(sink.events.filter(QStringLiteral("ask Irreversible")).size(), irreversible() ? 1 : 0);
+    EXPECT_EQ(sink.events.filter(QStringLiteral("ask Irreversible")).size(),
+              irreversible() ? 1 : 0);
 
     runUndo(result.undoScript);
     expectUnchanged();
@@ -135,14 +140,16 @@ TEST_P(ServerClean, AFailureHalfWayLeavesTheDatabaseAsItWas) {
     }
     // MySQL keeps what went before the failure and says so; the undo script puts it back.
     EXPECT_TRUE(result.kept);
-    EXPECT_TRUE(sink.messages.first().contains(QLatin1String("stay removed"))) << sink.messages.first().toStdString();
+    EXPECT_TRUE(sink.messages.first().contains(QLatin1String("stay removed")))
+        << sink.messages.first().toStdString();
     EXPECT_NE(test::schemaSnapshot(text()), schemaBefore_);
     runUndo(result.undoScript);
     expectUnchanged();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerClean,
-                         ::testing::Values(Server::PostgreSql, Server::MySql, Server::Firebird), paramName);
+                         ::testing::Values(Server::PostgreSql, Server::MySql, Server::Firebird),
+                         paramName);
 
 // A key that another schema's foreign key needs cannot be dropped: PostgreSQL refuses it half-way
 // and the rollback takes back everything before it.
@@ -150,17 +157,21 @@ TEST(PostgresClean, AKeyThatCannotBeDroppedRollsEverythingBack) {
     test::ScratchDatabase database(Server::PostgreSql);
     database.run(test::salesSchema(Server::PostgreSql));
     database.run(salesRows(Server::PostgreSql));
-    database.run({R"(CREATE SCHEMA "other")",
-                  R"(CREATE TABLE "other"."Visit" ("Zone" VARCHAR(4) REFERENCES public."Zone" ("ZoneCode")))"});
+    database.run(
+        {R"(CREATE SCHEMA "other")",
+         R"(CREATE TABLE "other"."Visit" ("Zone" VARCHAR(4) REFERENCES public."Zone" ("ZoneCode")))"});
     const QStringList schemaBefore = test::schemaSnapshot(database.connectionText());
     const QStringList rowsBefore = test::rowSnapshot(database.connectionText());
     test::TempFolder folder;
     RecordingSink sink;
     sink.answers = {true};
-    const CleanResult result = cleaner::runClean(database.connectionText(), test::cleanOptions(folder.path()), sink);
+    const CleanResult result =
+        cleaner::runClean(database.connectionText(), test::cleanOptions(folder.path()), sink);
     ASSERT_EQ(result.outcome, CleanResult::Outcome::Failed);
-    EXPECT_TRUE(sink.lines.last().endsWith(QLatin1String("Deleting KEY pk_zone"))) << sink.lines.last().toStdString();
-    EXPECT_TRUE(sink.messages.first().contains(QLatin1String("pk_zone"))) << sink.messages.first().toStdString();
+    EXPECT_TRUE(sink.lines.last().endsWith(QLatin1String("Deleting KEY pk_zone")))
+        << sink.lines.last().toStdString();
+    EXPECT_TRUE(sink.messages.first().contains(QLatin1String("pk_zone")))
+        << sink.messages.first().toStdString();
     EXPECT_EQ(test::schemaSnapshot(database.connectionText()), schemaBefore);
     EXPECT_EQ(test::rowSnapshot(database.connectionText()), rowsBefore);
 }
@@ -177,10 +188,12 @@ TEST(PostgresClean, AKilledConnectionLeavesTheDatabaseAsItWas) {
     sink.answers = {true};
     sink.onPump = [&](int lines) {
         if (lines != 4) return;
-        admin->scalar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                     " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        admin->scalar(
+            QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                           " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
     };
-    const CleanResult result = cleaner::runClean(database.connectionText(), test::cleanOptions(folder.path()), sink);
+    const CleanResult result =
+        cleaner::runClean(database.connectionText(), test::cleanOptions(folder.path()), sink);
     EXPECT_EQ(result.outcome, CleanResult::Outcome::Failed);
     EXPECT_EQ(sink.lines.size(), 4);
     EXPECT_EQ(test::schemaSnapshot(database.connectionText()), schemaBefore);
@@ -195,7 +208,8 @@ TEST(MysqlClean, AsksASecondTimeBeforeTheFirstChange) {
     test::TempFolder folder;
     RecordingSink sink;
     sink.answers = {true, false};
-    const CleanResult result = cleaner::runClean(database.connectionText(), test::cleanOptions(folder.path()), sink);
+    const CleanResult result =
+        cleaner::runClean(database.connectionText(), test::cleanOptions(folder.path()), sink);
     EXPECT_EQ(result.outcome, CleanResult::Outcome::Stopped);
     const QStringList asked = sink.events.filter(QStringLiteral("ask Irreversible"));
     ASSERT_EQ(asked.size(), 1);
