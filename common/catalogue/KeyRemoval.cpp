@@ -36,10 +36,15 @@ namespace {
         source);
 }
 
+// SQL Server is read by the catalogue but its statements cannot be tried here, and a cleaning
+// must not guess them.
 [[noreturn]] void refuseEngine(const db::Connection& connection, const QString& engine) {
     throw db::Error(db::errc::kNotSupported,
-                    QStringLiteral("Keys and indexes of %1 databases cannot be removed here (%2).")
-                        .arg(engine, connection.dataSource()),
+                    QStringLiteral("The keys and indexes of %1 cannot be removed here: the cleaner "
+                                   "works on stores, SQLite files, PostgreSQL, MySQL, MariaDB and "
+                                   "Firebird databases%2.")
+                        .arg(connection.dataSource(),
+                             engine.isEmpty() ? QString() : QStringLiteral(", not on ") + engine),
                     connection.dataSource());
 }
 
@@ -66,7 +71,7 @@ std::unique_ptr<KeyRemoval> openKeyRemoval(db::Connection& connection) {
         case ServerKind::None:
             break;
     }
-    refuseEngine(connection, QStringLiteral("this kind of"));
+    refuseEngine(connection, QString());
 }
 
 }  // namespace qz7::catalogue
