@@ -1,14 +1,35 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "AlerterIdentity.h"
+#include "Clock.h"
+#include "InstanceLock.h"
+#include "ServiceSwitch.h"
+#include "SystemdUserService.h"
+#include "TerminationSignals.h"
+#include "desktop/QtTrayIcon.h"
+#include "frmAlerterTray.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
+#include "ui/QtPrompts.h"
+
+using namespace qz7::alerter;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    qz7::store::loadStorePassword(qz7::store::programFolder());
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("QZ7 Alerter"));
-    window.show();
+    // The program lives in the tray; a hidden main window is no reason to end.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString folder = qz7::store::programFolder();
+    qz7::store::loadStorePassword(folder);
+
+    qz7::ui::QtPrompts prompts(kApplicationTitle);
+    QtTrayIcon tray;
+    SystemdUserServiceHost service(systemdUserUnitFolder(), QCoreApplication::applicationFilePath());
+    InstanceLock instance(InstanceLock::defaultPath(executableName()));
+    SystemClock clock;
+    frmAlerterTray window({prompts, tray, service, instance, clock, folder, commandLineText(app.arguments()),
+                           executableName(), [] { QCoreApplication::exit(0); }});
+    if (!window.Form_Load()) return 0;
+
+    TerminationSignals stopSignals([&window] { window.exitProgram(); });
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "frmConventions.h"
 #include "frmMainDataTool.h"
+#include "store/RekeyRecovery.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 #include "ui/QtPrompts.h"
@@ -9,8 +10,16 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString folder = qz7::store::programFolder();
-    qz7::store::loadStorePassword(folder);
     qz7::ui::QtPrompts prompts(qz7::datatool::programTitle());
+    // A change of the store password cut short is finished or undone before any store is opened.
+    const auto recovery = qz7::store::recoverInterruptedRekey(folder);
+    using Outcome = qz7::store::RekeyRecovery::Outcome;
+    if (recovery.outcome != Outcome::NothingToDo)
+        prompts.message(recovery.message, recovery.outcome == Outcome::Refused
+                                              ? qz7::ui::Prompts::Icon::Critical
+                                              : qz7::ui::Prompts::Icon::Information);
+    if (recovery.outcome == Outcome::Refused) return 1;
+    qz7::store::loadStorePassword(folder);
     qz7::datatool::frmMainDataTool window(prompts, folder);
     window.showMaximized();
     return app.exec();

@@ -33,6 +33,8 @@ constexpr int kReadOnlySource = 3027;   // Jet's "database or object is read-onl
 constexpr int kNotSupported = 3251;     // ADO's "operation not supported by the provider"
 constexpr int kNoSuchColumn = 3265;     // ADO's "item cannot be found in the collection"
 constexpr int kDriverMissing = 3706;
+constexpr int kLockedByAnother = 3260;    // Jet's "currently locked by another user"
+constexpr int kSeveralStatements = 3219;  // ADO's "operation is not allowed in this context"
 }  // namespace errc
 
 }  // namespace qz7::db

@@ -207,4 +207,17 @@ ConnectionPtr open(const QString& connectionText) {
 
 void closeIdleConnections() { pool().clear(); }
 
+QString sourceFile(const QString& connectionText) {
+    try {
+        const ConnectionText text = ConnectionText::parse(connectionText);
+        const Factory factory = factoryFor(text);
+        const QString path = requireDataSource(text);
+        // A server's Data Source may name a local file too (a Firebird database).
+        const bool opensFile = factory == openFileProvider || factory == openSqliteProvider;
+        return opensFile || QFileInfo(path).isFile() ? path : QString();
+    } catch (const Error&) {
+        return {};  // no file can be named; the open itself reports the fault
+    }
+}
+
 }  // namespace qz7::db

@@ -24,6 +24,11 @@ void closeIdleConnections();
 // Provider names that open() accepts, for messages and the data-link prompt.
 QStringList supportedProviders();
 
+// The file a connection text opens: its Data Source when the provider opens files or when it
+// names an existing file (a local Firebird database), so that outputs can be kept from replacing
+// it; empty for servers and for a text that cannot be read (opening it reports why).
+QString sourceFile(const QString& connectionText);
+
 // What kind of file lies at path, judged by its first bytes.
 enum class FileKind { Missing, Jet, Sqlite, Other };
 FileKind sniffFile(const QString& path);

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "BuildInfo.h"
+#include "BuildNumber.h"
 #include "TextCipher.h"
 
 namespace qz7::runtime {

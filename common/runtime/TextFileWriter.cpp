@@ -1,19 +1,18 @@
 #include "TextFileWriter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStringEncoder>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <optional>
 
+#include "runtime/FileIdentity.h"
 #include "store/StorePassword.h"
 
 namespace qz7::runtime {
@@ -89,61 +88,36 @@ TextFileError fileFailure(const QString& path, int error) {
     }
 }
 
-// The permissions of the file being replaced, so the new file keeps them.
-std::optional<mode_t> existingMode(const QByteArray& path) {
+// Why a folder cannot take a new file, as an errno; 0 when it can.
+int folderProblem(const QByteArray& folder) {
     struct stat st {};
-    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return st.st_mode & 07777;
+    if (::stat(folder.constData(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return ::access(folder.constData(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
-int writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += written;
-        left -= written;
-    }
-    return 0;
+// A file nobody may write counts as read-only even for the superuser, whom access() lets pass.
+bool isReadOnly(const QByteArray& file, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::access(file.constData(), W_OK) != 0;
 }
 
-// Writes the bytes into a new file at path and flushes them to the disk. Gives 0 or the errno of
-// the failure; a file it created is removed again on failure.
-int writeDurably(const QByteArray& path, const QByteArray& bytes, std::optional<mode_t> mode) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    int error = writeAll(fd, bytes);
-    if (!error && mode) ::fchmod(fd, *mode);  // the default permissions will do when this fails
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (error) ::unlink(path.constData());
-    return error;
+// The error of a QSaveFile step: by errno when the file's message is the one errno stands for.
+TextFileError saveFailure(const QString& path, const QSaveFile& file, int error) {
+    if (error != 0 && file.errorString() == QString::fromLocal8Bit(std::strerror(error)))
+        return fileFailure(path, error);
+    return {fileerr::kAccessError, path, file.errorString()};
 }
 
-// The rename itself reaches the disk only with its folder.
-void syncFolder(const QByteArray& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Writes path.tmp and renames it over path: the file is either the old one or the whole new one.
+// Writes the bytes under a unique temporary name beside the file (never following a link
+// planted there), syncs them and renames them over it: the file is either the old one or the
+// whole new one. A link at path keeps pointing at the replaced file.
 void replaceAtomically(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + ".tmp";
-    int error = writeDurably(temporary, bytes, existingMode(target));
-    if (!error && std::rename(temporary.constData(), target.constData()) != 0) {
-        error = errno;
-        ::unlink(temporary.constData());
-    }
-    if (error) throw fileFailure(path, error);
-    syncFolder(target);
+    requireReplaceable(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw saveFailure(path, file, errno);
+    if (file.write(bytes) != bytes.size()) throw saveFailure(path, file, errno);
+    if (!file.commit()) throw saveFailure(path, file, errno);
+    syncFolder(QFileInfo(writtenPath(path)).absolutePath());
 }
 
 QString fullPath(const QString& path) {
@@ -159,6 +133,23 @@ TextFileError::TextFileError(int number, const QString& path, const QString& rea
           QDir::toNativeSeparators(path)),
       path_(QDir::toNativeSeparators(path)),
       reason_(reason) {}
+
+void requireReplaceable(const QString& path) {
+    const QString target = writtenPath(path);
+    if (const int error = folderProblem(QFile::encodeName(QFileInfo(target).absolutePath())))
+        throw fileFailure(path, error);
+    const QByteArray file = QFile::encodeName(target);
+    struct stat st {};
+    if (::stat(file.constData(), &st) != 0) return;  // a new file
+    if (S_ISDIR(st.st_mode))
+        throw TextFileError(fileerr::kAccessError, path, QStringLiteral("it is a folder"));
+    if (!S_ISREG(st.st_mode))
+        throw TextFileError(fileerr::kAccessError, path,
+                            QStringLiteral("it is a device, pipe or socket, not a file"));
+    if (isReadOnly(file, st))
+        throw TextFileError(fileerr::kPermissionDenied, path,
+                            QStringLiteral("the file is read-only; it is not replaced"));
+}
 
 TextFileWriter::TextFileWriter(QString encoding) : encoding_(std::move(encoding).trimmed()) {}
 

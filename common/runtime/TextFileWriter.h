@@ -11,6 +11,7 @@ namespace qz7::runtime {
 namespace fileerr {
 constexpr int kBadArgument = 5;  // "Invalid procedure call or argument": encoding problems
 constexpr int kBadFileName = 52;
+constexpr int kFileNotFound = 53;
 constexpr int kDiskFull = 61;
 constexpr int kPermissionDenied = 70;
 constexpr int kAccessError = 75;  // "Path/File access error": any other failure
@@ -32,9 +33,16 @@ private:
     QString reason_;
 };
 
+// Throws TextFileError when a file cannot be written at path: its folder is missing, not a
+// folder or not writable, or the file is a folder, not a regular file, or read-only (a file
+// nobody may write is never replaced behind its owner's back). A link at path is judged by the
+// file it points to.
+void requireReplaceable(const QString& path);
+
 // Writes texts into files in one encoding. A file is either left as it was or replaced by the
-// whole new text: the bytes go to a temporary file beside it, are flushed to the disk and the
-// temporary file is renamed over it.
+// whole new text: the bytes go to a temporary file of a unique name beside it (QSaveFile), are
+// flushed to the disk and the temporary file is renamed over it. A symbolic link at the name
+// stays and points to the new file; the file keeps its permissions.
 class TextFileWriter {
 public:
     // encoding: a code page name as ICU and Qt know it ("UTF-8", "UTF-16", "ISO-8859-1",

@@ -1,8 +1,15 @@
 #include "JetImport.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "JetImportSql.h"
@@ -11,6 +18,7 @@
 #include "db/Open.h"
 #include "db/jet/JetConnection.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
+#include "runtime/FileIdentity.h"
 
 namespace qz7::store {
 
@@ -19,7 +27,7 @@ namespace {
 using catalogue::Column;
 using catalogue::Entry;
 
-const QString kStagedSuffix = QStringLiteral(".qz7new");
+const QString kWorkFolderSuffix = QStringLiteral(".qz7new-XXXXXX");
 constexpr int kUpdateCascade = 0x100;  // grbit bits of MSysRelationships
 constexpr int kDeleteCascade = 0x1000;
 
@@ -65,9 +73,37 @@ void requireFreeDestination(const QString& path, const QString& storePassword) {
             path);
 }
 
-void removeStaged(const QString& staged) {
-    QFile::remove(staged);
-    QFile::remove(staged + QStringLiteral("-journal"));
+// A folder of a unique name beside the destination that only this user may enter: the new store
+// and its journal are built inside it, where no link can be planted under their names.
+std::unique_ptr<QTemporaryDir> workFolder(const QString& destination) {
+    auto folder = std::make_unique<QTemporaryDir>(destination + kWorkFolderSuffix);
+    if (!folder->isValid())
+        throw importError(db::errc::kNotSupported,
+                          QStringLiteral("No working folder can be made beside \"%1\": %2.")
+                              .arg(native(destination), folder->errorString()),
+                          destination);
+    return folder;
+}
+
+// Renames without ever replacing: a file that appeared at the destination meanwhile stays.
+int renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the flag: a new link fails the same way when the name is taken.
+    if (::link(from.constData(), to.constData()) != 0) return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+void moveIntoPlace(const QString& staged, const QString& destination) {
+    const int error = renameNoReplace(QFile::encodeName(staged), QFile::encodeName(destination));
+    if (error != 0)
+        throw importError(db::errc::kNotSupported,
+                          QStringLiteral("The new store cannot be moved to \"%1\": %2.")
+                              .arg(native(destination), QString::fromLocal8Bit(std::strerror(error))),
+                          destination);
+    runtime::syncFolder(QFileInfo(destination).absolutePath());
 }
 
 // What each relationship does on update and delete, by its name.
@@ -182,26 +218,17 @@ JetImportResult importJetFile(const QString& sourcePath, const QString& sourcePa
     auto source = std::make_shared<db::JetConnection>(sourcePath, sourcePassword);
     catalogue::JetCatalogue catalogue(source);
 
-    const QString staged = destinationPath + kStagedSuffix;
-    removeStaged(staged);  // left by a run that stopped half way
+    const std::unique_ptr<QTemporaryDir> work = workFolder(destinationPath);
+    const QString staged = work->filePath(QFileInfo(destinationPath).fileName());
     JetImportResult result;
-    try {
-        {
-            db::SqlCipherConnection store(staged, storePassword,
-                                          db::SqlCipherConnection::Mode::CreateNew);
-            db::Transaction transaction(store);
-            writeStore(*source, catalogue, store, result);
-            transaction.commit();
-        }
-        if (!QFile::rename(staged, destinationPath))
-            throw importError(db::errc::kNotSupported,
-                              QStringLiteral("The new store cannot be moved to \"%1\".")
-                                  .arg(native(destinationPath)),
-                              destinationPath);
-    } catch (...) {
-        removeStaged(staged);
-        throw;
+    {
+        db::SqlCipherConnection store(staged, storePassword,
+                                      db::SqlCipherConnection::Mode::CreateNew);
+        db::Transaction transaction(store);
+        writeStore(*source, catalogue, store, result);
+        transaction.commit();
     }
+    moveIntoPlace(staged, destinationPath);
     return result;
 }
 

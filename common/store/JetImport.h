@@ -26,9 +26,11 @@ struct JetImportResult {
 // SQLite accepts (after JetViewTranslation) as views; the others are reported as skipped. A view
 // that reads another view is retried after it. sourcePassword opens a password-protected file.
 //
-// Everything is written in one transaction to "<destination>.qz7new", which is renamed to the
-// destination at the end; on any failure that file is removed and nothing is left at the
-// destination. The source is opened read only and never changes.
+// Everything is written in one transaction to a store inside a new folder of a unique name
+// beside the destination ("<destination>.qz7new-XXXXXX", only the user's), which is renamed to
+// the destination at the end, never over a file that appeared there meanwhile; the folder is
+// removed in every case and on a failure nothing is left at the destination. The source is
+// opened read only and never changes.
 //
 // Throws db::Error: a destination that exists, an empty store password, a source that is missing,
 // no Jet file, or protected by another password, any failing statement.

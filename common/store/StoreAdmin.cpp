@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "RekeyJournal.h"
 #include "SampleData.h"
 #include "StoreConnection.h"
 #include "StoreFiles.h"
@@ -19,11 +20,6 @@
 namespace qz7::store {
 
 namespace {
-
-// A new store is built under this suffix beside its final name and renamed into place at the end.
-const QString kStagedSuffix = QStringLiteral(".qz7new");
-// A re-keyed store's old file waits under this suffix until every store has been swapped.
-const QString kBackupSuffix = QStringLiteral(".qz7old");
 
 constexpr int kFileError = db::errc::kNotSupported;
 
@@ -59,35 +55,23 @@ void removeQuietly(const QString& path) {
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-// One file that takes the place of another (or of none).
+// A store built under its staged name that takes its final name at the end.
 struct Swap {
     QString target;
     QString staged;
-    QString backup;  // where the replaced file waits; empty when the target did not exist
-    bool targetMoved = false;
-    bool stagedMoved = false;
+    bool moved = false;
 };
 
 void undoSwaps(std::vector<Swap>& swaps) {
-    for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
-        if (it->stagedMoved && renameReplacing(it->target, it->staged)) it->stagedMoved = false;
-        if (it->targetMoved && renameReplacing(it->backup, it->target)) it->targetMoved = false;
-    }
+    for (auto it = swaps.rbegin(); it != swaps.rend(); ++it)
+        if (it->moved && renameReplacing(it->target, it->staged)) it->moved = false;
 }
 
 // Moves every staged file onto its target. When one move fails, the moves made so far are undone
 // and the reason is returned; an empty text means every file is in place.
 QString applySwaps(std::vector<Swap>& swaps) {
     for (Swap& swap : swaps) {
-        if (!swap.backup.isEmpty()) {
-            if (!renameReplacing(swap.target, swap.backup)) {
-                const QString reason =
-                    fileError(QStringLiteral("Cannot set aside"), swap.target).text();
-                undoSwaps(swaps);
-                return reason;
-            }
-            swap.targetMoved = true;
-        } else if (QFileInfo::exists(swap.target)) {
+        if (QFileInfo::exists(swap.target)) {
             undoSwaps(swaps);
             return QStringLiteral("The file \"%1\" appeared while the stores were being made.")
                 .arg(native(swap.target));
@@ -98,18 +82,13 @@ QString applySwaps(std::vector<Swap>& swaps) {
             undoSwaps(swaps);
             return reason;
         }
-        swap.stagedMoved = true;
+        swap.moved = true;
     }
     return {};
 }
 
 void removeStaged(const std::vector<Swap>& swaps) {
     for (const Swap& swap : swaps) removeQuietly(swap.staged);
-}
-
-void removeBackups(const std::vector<Swap>& swaps) {
-    for (const Swap& swap : swaps)
-        if (!swap.backup.isEmpty()) QFile::remove(swap.backup);
 }
 
 QString errorText(const std::exception& error) {
@@ -186,7 +165,7 @@ StoreAdminResult initStores(const QString& folder, const QString& password, bool
     try {
         for (StoreReport& report : result.stores) {
             if (report.status != StoreStatus::Missing) continue;
-            swaps.push_back({report.path, report.path + kStagedSuffix, QString()});
+            swaps.push_back({report.path, report.path + kStagedSuffix});
             buildStore(swaps.back().staged, *storeRoleOf(report.file), password, sample, now);
         }
     } catch (const std::exception& error) {
@@ -280,22 +259,65 @@ void exportStore(const QString& path, const QString& staged, const QString& oldP
             db::storeErrorSource(path));
 }
 
-// Records the new password where the programs read it, and proves it was written.
-bool savePasswordSetting(const QString& folder, const QString& newPassword, RekeyResult& result) {
+// Records the new password where the programs read it, and proves it was written. Replacing
+// qz7.ini is the moment the change takes effect: until then an interrupted change is undone.
+void savePasswordSetting(const QString& folder, const QString& newPassword, RekeyResult& result) {
     if (qEnvironmentVariableIsSet("QZ7_STORE_PASSWORD")) {
         result.environmentOverrides = true;
-        return true;
+        return;
     }
     writeStorePasswordSetting(folder, newPassword);
-    if (readStorePassword(folder) != newPassword) {
-        result.error =
-            QStringLiteral(
-                "The new password cannot be written to \"%1\"; every store keeps the old one.")
-                .arg(native(settingsFilePath(folder)));
-        return false;
-    }
+    if (readStorePassword(folder) != newPassword)
+        throw db::Error(kFileError,
+                        QStringLiteral("The new password cannot be read back from \"%1\".")
+                            .arg(native(settingsFilePath(folder))),
+                        native(settingsFilePath(folder)));
     result.passwordSaved = true;
-    return true;
+}
+
+// Old copies that an earlier run (of a version without the journal) left aside: they may be the
+// only copy of a store, so nothing may replace them.
+QStringList parkedCopies(const QString& folder, const std::vector<StoreReport>& reports) {
+    QStringList parked;
+    for (const StoreReport& report : reports) {
+        const QString backup = storePath(folder, report.file + kBackupSuffix);
+        if (QFileInfo(backup).isFile()) parked << native(backup);
+    }
+    return parked;
+}
+
+// Checks that nothing stands in the way of a change; the reason when something does.
+QString rekeyObstacle(const QString& folder, RekeyResult& result) {
+    result.stores = surveyFolder(folder);
+    const QStringList parked = parkedCopies(folder, result.stores);
+    if (!parked.isEmpty())
+        return QStringLiteral(
+                   "%1 may hold the only copy of a store, left by an earlier change of the "
+                   "password; move it back to the store's name or away first. No store was "
+                   "changed.")
+            .arg(parked.join(QStringLiteral(", ")));
+    result.unfinished = QFileInfo::exists(rekeyJournalPath(folder));
+    if (result.unfinished)
+        return QStringLiteral(
+                   "An earlier change of the password in \"%1\" is not finished; no store was "
+                   "changed.")
+            .arg(native(folder));
+    result.missing = filesWithStatus(result.stores, StoreStatus::Missing);
+    if (!result.missing.isEmpty())
+        return QStringLiteral("Stores are missing from \"%1\"; no store was changed.")
+            .arg(native(folder));
+    return {};
+}
+
+// Takes the change back after a failure; says so in the result, or why it could not.
+void undoAfterFailure(const QString& folder, const RekeyPlan& plan, RekeyResult& result) {
+    try {
+        undoRekey(folder, plan);
+        result.error += QStringLiteral(" Every store keeps its old password.");
+    } catch (const db::Error& error) {
+        result.unfinished = true;
+        result.error += QStringLiteral(" The change could not be undone: %1").arg(error.text());
+    }
 }
 
 }  // namespace
@@ -308,36 +330,54 @@ RekeyResult rekeyStores(const QString& folder, const QString& oldPassword,
             "The new password is empty; a store without a password is not encrypted.");
         return result;
     }
-    result.stores = surveyFolder(folder);
-    result.missing = filesWithStatus(result.stores, StoreStatus::Missing);
-    if (!result.missing.isEmpty()) {
-        result.error = QStringLiteral("Stores are missing from \"%1\"; no store was changed.")
-                           .arg(native(folder));
+    QString holder;
+    std::unique_ptr<QLockFile> lock;
+    try {
+        lock = lockRekey(folder, holder);
+    } catch (const db::Error& error) {
+        result.error = error.text() + QStringLiteral(" No store was changed.");
         return result;
     }
+    if (!lock) {
+        result.error = QStringLiteral("The password of the stores in \"%1\" is being changed by "
+                                      "%2; no store was changed.")
+                           .arg(native(folder), holder);
+        return result;
+    }
+    result.error = rekeyObstacle(folder, result);
+    if (!result.error.isEmpty()) return result;
+    removeInterruptedWrites(folder);
 
     db::closeIdleConnections();  // no pooled connection may keep a file open that is about to be
                                  // replaced
-    std::vector<Swap> swaps;
+    RekeyPlan plan;
+    for (const StoreReport& report : result.stores) plan.files << QFileInfo(report.path).fileName();
     try {
-        for (const StoreReport& report : result.stores) {
-            swaps.push_back(
-                {report.path, report.path + kStagedSuffix, report.path + kBackupSuffix});
-            exportStore(report.path, swaps.back().staged, oldPassword, newPassword);
+        writeRekeyJournal(folder, plan);  // before any file is written, so that all can be undone
+    } catch (const db::Error& error) {
+        result.error = error.text() + QStringLiteral(" No store was changed.");
+        return result;
+    }
+    try {
+        for (const QString& file : plan.files) {
+            const RekeyPaths paths = rekeyPaths(folder, file);
+            exportStore(paths.target, paths.staged, oldPassword, newPassword);
         }
+        for (const QString& file : plan.files) swapIn(rekeyPaths(folder, file));
+        savePasswordSetting(folder, newPassword, result);
     } catch (const std::exception& error) {
-        removeStaged(swaps);
         result.error = errorText(error);
+        undoAfterFailure(folder, plan, result);
         return result;
     }
-    result.error = applySwaps(swaps);
-    if (result.error.isEmpty() && !savePasswordSetting(folder, newPassword, result))
-        undoSwaps(swaps);
-    if (!result.error.isEmpty()) {
-        removeStaged(swaps);
+    try {
+        completeRekey(folder, plan);
+    } catch (const db::Error& error) {
+        // The stores and the settings agree already; only old copies are left to remove.
+        result.unfinished = true;
+        result.error = error.text();
         return result;
     }
-    removeBackups(swaps);
     for (StoreReport& report : result.stores) report.status = StoreStatus::Rekeyed;
     result.ok = true;
     return result;

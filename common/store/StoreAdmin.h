@@ -39,6 +39,7 @@ struct RekeyResult : StoreAdminResult {
     bool passwordSaved = false;  // qz7.ini holds the new password
     bool environmentOverrides =
         false;  // QZ7_STORE_PASSWORD is set: the administrator must change it
+    bool unfinished = false;  // the change was cut short; recoverInterruptedRekey finishes it
 };
 
 // Creates every store file, encrypted with the password, with its tables and views and, with
@@ -52,7 +53,9 @@ StoreAdminResult checkStores(const QString& folder, const QString& password);
 
 // Re-encrypts every store with the new password in one step: either all stores take the new
 // password or all keep the old one, byte for byte. Then records the new password in qz7.ini,
-// unless QZ7_STORE_PASSWORD overrides it.
+// unless QZ7_STORE_PASSWORD overrides it. The change is recorded in a journal beside the stores and
+// every old file is kept until the settings name the new password, so that a change cut short at
+// any point is finished or undone by recoverInterruptedRekey. Refuses while a change is recorded.
 RekeyResult rekeyStores(const QString& folder, const QString& oldPassword,
                         const QString& newPassword);
 

@@ -14,6 +14,11 @@ inline const QString kDeliveredCommandStore = QStringLiteral("NQZ7command.dat");
 inline const QString kAlerterStore = QStringLiteral("QZ7Alerter.dat");
 inline const QString kConfigStore = QStringLiteral("config.dat");
 
+// A store's new copy is written under its name plus kStagedSuffix and renamed into place; while a
+// change of the password replaces a store, its old file waits under its name plus kBackupSuffix.
+inline const QString kStagedSuffix = QStringLiteral(".qz7new");
+inline const QString kBackupSuffix = QStringLiteral(".qz7old");
+
 // Every store file, in the order `qz7 store` reports them.
 const QStringList& allStoreFiles();
 

@@ -5,6 +5,8 @@
 #include <QSettings>
 
 #include "BuildInfo.h"
+#include "OwnerOnlyFile.h"
+#include "db/Error.h"
 
 namespace qz7::store {
 
@@ -12,6 +14,21 @@ namespace {
 QString& current() {
     static QString password = QString::fromUtf8(build::kDefaultStorePassword);
     return password;
+}
+
+[[noreturn]] void settingsError(const QString& ini, const QString& reason) {
+    throw db::Error(db::errc::kNotSupported,
+                    QStringLiteral("Cannot write the settings \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(ini), reason),
+                    QDir::toNativeSeparators(ini));
+}
+
+// The settings as they are now, so that a new password keeps every other setting.
+QByteArray currentSettings(const QString& ini) {
+    if (!QFile::exists(ini)) return {};
+    QFile file(ini);
+    if (!file.open(QIODevice::ReadOnly)) settingsError(ini, file.errorString());
+    return file.readAll();
 }
 }  // namespace
 
@@ -34,12 +51,16 @@ QString StorePassword() { return current(); }
 
 void writeStorePasswordSetting(const QString& programFolder, const QString& password) {
     const QString ini = settingsFilePath(programFolder);
-    {
-        QSettings settings(ini, QSettings::IniFormat);
+    // QSettings makes its files readable by everyone; here it only ever works inside the private
+    // folder of replaceOwnerOnly, on a copy that was created owner-only.
+    replaceOwnerOnly(ini, [&](const QString& scratch) {
+        writeNewOwnerOnly(scratch, currentSettings(ini));
+        QSettings settings(scratch, QSettings::IniFormat);
         settings.setValue(QStringLiteral("Stores/Password"), password);
         settings.sync();
-    }
-    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        if (settings.status() != QSettings::NoError)
+            settingsError(ini, QStringLiteral("the new settings cannot be written"));
+    });
 }
 
 }  // namespace qz7::store

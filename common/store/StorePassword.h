@@ -17,7 +17,8 @@ QString StorePassword();
 // The settings file beside the programs.
 QString settingsFilePath(const QString& programFolder);
 
-// Writes the password into qz7.ini (readable by its owner only); used when stores are re-keyed.
+// Writes the password into qz7.ini, keeping its other settings. The file is readable by its owner
+// only from its first byte and replaced in one step; throws db::Error naming it on any failure.
 void writeStorePasswordSetting(const QString& programFolder, const QString& password);
 
 }  // namespace qz7::store

@@ -40,7 +40,8 @@ QVariant optionalText(const std::optional<QString>& text) {
 
 CatalogueStore::CatalogueStore(const QString& storeFolder)
     : connection_(db::open(
-          store::StoreConnectionString(store::storePath(storeFolder, store::kCatalogueStore)))) {
+          store::StoreConnectionString(store::storePath(storeFolder, store::kCatalogueStore)))),
+      lock_(storeFolder) {
     connection_->begin();
     try {
         for (const char* statement : kEmptyStatements)

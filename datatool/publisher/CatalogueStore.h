@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "db/Connection.h"
+#include "publisher/PublishLock.h"
 
 namespace qz7::publisher {
 
-// The publisher's catalogue store QZ7DataTool.mdb during one run: opened, a transaction begun
-// and the previous catalogue deleted on construction; rows added by the walk; committed at the
+// The publisher's catalogue store QZ7DataTool.mdb during one run: opened, the folder's publish
+// lock taken, a transaction begun and the previous catalogue deleted on construction; rows added by the walk; committed at the
 // end. Destroying it without commit() rolls the run back, so the previous catalogue stays.
 class CatalogueStore {
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     db::ConnectionPtr connection_;
+    PublishLock lock_;  // after the store opened, so a missing store is reported as such
     bool committed_ = false;
 };
 

@@ -21,6 +21,7 @@
 #include "store/StoreFiles.h"
 #include "ui/ConnectionBox.h"
 #include "ui/Prompts.h"
+#include "ui/RunGuard.h"
 
 namespace qz7::datatool {
 
@@ -55,7 +56,6 @@ void frmDataPublish::connectActions() {
         {&frmDataPublish::cmdConnect, &frmDataPublish::cmdConnect_Click},
         {&frmDataPublish::cmdGenScript, &frmDataPublish::cmdGenScript_Click},
         {&frmDataPublish::cmdClear, &frmDataPublish::cmdClear_Click},
-        {&frmDataPublish::cmdClose, &frmDataPublish::cmdClose_Click},
         {&frmDataPublish::cmdCustom, &frmDataPublish::cmdCustom_Click},
         {&frmDataPublish::cmdSave, &frmDataPublish::cmdSave_Click},
         {&frmDataPublish::cmdSaveTable, &frmDataPublish::cmdSaveTable_Click},
@@ -64,12 +64,19 @@ void frmDataPublish::connectActions() {
         {&frmDataPublish::Command2, &frmDataPublish::Command2_Click},
         {&frmDataPublish::Command3, &frmDataPublish::Command3_Click},
     };
+    QList<QWidget*> buttons{cmdClose};
+    for (const auto& action : actions) buttons << this->*action.first;
+    // Every action holds the window while it runs (the runs let events through), so no other
+    // action starts and the window stays open until it ends.
     for (const auto& action : actions) {
         const auto handler = action.second;
-        connect(this->*action.first, &QPushButton::clicked, this, [this, handler] {
+        connect(this->*action.first, &QPushButton::clicked, this, [this, handler, buttons] {
+            const ui::RunGuard guard(*this, buttons);
             runHandler(prompts_, cursor_, [this, handler] { (this->*handler)(); });
         });
     }
+    // Close is no run: a guard would refuse the close it asks for.
+    connect(cmdClose, &QPushButton::clicked, this, &frmDataPublish::cmdClose_Click);
 }
 
 void frmDataPublish::cmdBuild_Click() {

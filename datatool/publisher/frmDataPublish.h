@@ -147,6 +147,7 @@ private:
     void showCheckResult(const publisher::CheckTableResult& result);
     void showPublishResult(const publisher::PublishResult& result);
     QString chooseFile(QLineEdit& nameBox, const QString& proposedWhenEmpty = {});
+    void checkOutput(const QString& path, const QString& role, bool store = false) const;
     runtime::TextFileWriter textWriter() const;
     publisher::PublishResult scriptBoxes() const;
     publisher::TableListTexts tableListBoxes() const;

@@ -8,7 +8,9 @@
 
 #include "frmConventions.h"
 #include "frmDataPublish.h"
+#include "ui/ConnectionBox.h"
 #include "publisher/CheckTool.h"
+#include "publisher/PublishOutputs.h"
 #include "publisher/PublishScriptFile.h"
 #include "publisher/TableRegisterExport.h"
 #include "runtime/TextFileWriter.h"
@@ -39,6 +41,13 @@ QString frmDataPublish::chooseFile(QLineEdit& nameBox, const QString& proposedWh
     const QString chosen = prompts_.saveFileName(proposed);
     if (!chosen.isEmpty()) nameBox.setText(chosen);
     return nameBox.text();
+}
+
+// A save never replaces the source named in the connection box, a store beside the programs or
+// a file that cannot be written; the refusal names both files.
+void frmDataPublish::checkOutput(const QString& path, const QString& role, bool store) const {
+    publisher::checkPublishOutputs(txtConnectionString->text(), programFolder_,
+                                   {{path, role, store}});
 }
 
 // Read for every save, so a changed setting counts without reopening the window.
@@ -73,6 +82,7 @@ void frmDataPublish::cmdSave_Click() {
         prompts_.message(kNoFileNameMessage);
         return;
     }
+    checkOutput(path, QStringLiteral("the script file"));
     textWriter().write(
         path, publisher::scriptFileText(scriptBoxes(), publisher::scriptSections(readOptions()),
                                         Combo1->currentText()));
@@ -82,16 +92,21 @@ void frmDataPublish::cmdSave_Click() {
 // Save Tabel List As...: the list the OptTableList option picks.
 void frmDataPublish::cmdSaveTable_Click() {
     const QString path = chooseFile(*txtFilename2, kTableListFile);
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
+        checkOutput(path, QStringLiteral("the table list file"));
         publisher::writeTableList(textWriter(), path, tableListBoxes(),
                                   publisher::TableListChoice(OptTableList->checkedId()));
+    }
     showSaved();
 }
 
 // Save Tabel List To QZ7Command.Dat: the last run's tables into the store's table register.
 void frmDataPublish::cmdSaveToCommand_Click() {
     const QString path = chooseFile(*txtFilename3, store::kCommandStore);
-    if (!path.isEmpty()) publisher::exportTableRegister(path, listItems(*List2), listItems(*List4));
+    if (!path.isEmpty()) {
+        checkOutput(path, QStringLiteral("the command store"), true);
+        publisher::exportTableRegister(path, listItems(*List2), listItems(*List4));
+    }
     showSaved();
 }
 
@@ -102,7 +117,10 @@ void frmDataPublish::Command3_Click() {
         return;
     }
     const QString path = chooseFile(*txtFilename2, publisher::csvFileName(TableCount, ViewCount));
-    if (!path.isEmpty()) textWriter().writeLine(path, boxText(*Text1));
+    if (!path.isEmpty()) {
+        checkOutput(path, QStringLiteral("the CSV file"));
+        textWriter().writeLine(path, boxText(*Text1));
+    }
     showSaved();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -29,6 +30,14 @@ protected:
     std::unique_ptr<catalogue::SchemaCatalogue> importedCatalogue() {
         return catalogue::openCatalogue(
             db::open(store::StoreConnectionString(destination(), kPassword)));
+    }
+
+    // Entries of the folder besides the given ones: a working folder left behind shows here.
+    QStringList leftovers(const QStringList& expected) const {
+        QStringList entries = QDir(folder.path()).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : expected) entries.removeAll(name);
+        return entries;
     }
 
     TempFolder folder;
@@ -110,7 +119,7 @@ TEST_F(JetImport, NorthwindBecomesAStoreWithTheSameCatalogue) {
         store::importJetFile(source, QString(), destination(), kPassword);
 
     EXPECT_EQ(test::fileBytes(source), before);
-    EXPECT_FALSE(QFile::exists(destination() + QStringLiteral(".qz7new")));
+    EXPECT_EQ(leftovers({"nwind.mdb", "Imported.dat"}), QStringList());
     const db::ConnectionPtr jet = db::open(test::jetConnectionText(source));
     auto jetCatalogue = catalogue::openCatalogue(jet);
     auto imported = importedCatalogue();
@@ -212,7 +221,6 @@ TEST_F(JetImport, RefusesAndFailsWithoutLeavingAStore) {
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.write("not a database");
     plain.close();
-    const QString staged = destination() + QStringLiteral(".qz7new");
     const std::function<void()> failures[] = {
         [&] { store::importJetFile(source, QString(), destination(), QString()); },
         [&] { store::importJetFile(notJet, QString(), destination(), kPassword); },
@@ -228,12 +236,32 @@ TEST_F(JetImport, RefusesAndFailsWithoutLeavingAStore) {
     for (const auto& failure : failures) {
         EXPECT_THROW(failure(), db::Error);
         EXPECT_FALSE(QFileInfo::exists(destination()));
-        EXPECT_FALSE(QFileInfo::exists(staged));
+        EXPECT_EQ(leftovers({"testV1997.mdb", "plain.txt"}), QStringList());
     }
-    // the staged name taken by a folder: the store cannot be built, nothing arrives
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Imported.dat.qz7new")));
-    EXPECT_THROW(store::importJetFile(source, QString(), destination(), kPassword), db::Error);
-    EXPECT_FALSE(QFileInfo::exists(destination()));
+}
+
+// The new store is built under a name nobody else can take: a link planted at the name a former
+// version built it under, and a file of the user's there, are left as they are.
+TEST_F(JetImport, BuildsTheStoreWhereNoLinkCanBePlanted) {
+    QZ7_ACCESS_FIXTURE(source, folder, "testV1997.mdb");
+    const QString victim = folder.file(QStringLiteral("victim.txt"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("victim's bytes");
+    file.close();
+    const QString own = folder.file(QStringLiteral("Imported.dat.qz7new-journal"));
+    ASSERT_TRUE(QFile::copy(victim, own));
+    ASSERT_TRUE(QFile::link(victim, destination() + QStringLiteral(".qz7new")));
+
+    store::importJetFile(source, QString(), destination(), kPassword);
+
+    EXPECT_EQ(test::fileBytes(victim), QByteArray("victim's bytes"));
+    EXPECT_EQ(test::fileBytes(own), QByteArray("victim's bytes"));
+    EXPECT_TRUE(QFileInfo(destination() + QStringLiteral(".qz7new")).isSymLink());
+    EXPECT_EQ(importedCatalogue()->entries().size(), size_t(4));
+    EXPECT_EQ(leftovers({"testV1997.mdb", "victim.txt", "Imported.dat", "Imported.dat.qz7new",
+                         "Imported.dat.qz7new-journal"}),
+              QStringList());
 }
 
 TEST(JetViewTranslation, RewritesWhatSqliteReadsDifferently) {

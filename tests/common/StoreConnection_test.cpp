@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include "TestSupport.h"
 #include "db/Open.h"
@@ -38,6 +39,46 @@ TEST(StorePassword, EnvironmentThenIniThenDefault) {
     qputenv("QZ7_STORE_PASSWORD", "from-env");
     EXPECT_EQ(store::readStorePassword(folder.path()), QStringLiteral("from-env"));
     qunsetenv("QZ7_STORE_PASSWORD");
+}
+
+// A world-readable qz7.ini of an earlier version becomes owner-only, keeps its other settings and
+// leaves nothing beside it; a link to the settings keeps pointing at them.
+TEST(StorePassword, TheSettingsAreReplacedOwnerOnlyKeepingTheRest) {
+    TempFolder folder;
+    qunsetenv("QZ7_STORE_PASSWORD");
+    const QString real = folder.file(QStringLiteral("etc/settings.ini"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("etc")));
+    {
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Files]\nEncoding=UTF-8\n[Stores]\nPassword=before\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+    const QString ini = store::settingsFilePath(folder.path());
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "the file itself");
+        if (linked) {
+            ASSERT_TRUE(QFile::remove(real));
+            ASSERT_TRUE(QFile::rename(ini, real));
+            ASSERT_TRUE(QFile::link(real, ini));
+        } else {
+            ASSERT_TRUE(QFile::copy(real, ini));
+        }
+        const QString password = linked ? QStringLiteral("second") : QStringLiteral(" a;b=c ");
+        store::writeStorePasswordSetting(folder.path(), password);
+        EXPECT_EQ(store::readStorePassword(folder.path()), password);
+        EXPECT_EQ(QFileInfo(ini).isSymLink(), linked);
+        EXPECT_EQ(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                             QFile::WriteOther),
+                  QFile::Permissions());
+        EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Files/Encoding")),
+                  QStringLiteral("UTF-8"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("etc"), QStringLiteral("qz7.ini")}));
+    }
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("etc"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("settings.ini")});
 }
 
 TEST(StoreFiles, NamesResolveWithoutRegardToCase) {

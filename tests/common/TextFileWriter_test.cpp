@@ -103,6 +103,10 @@ TEST(TextFileWriter, FailuresNameTheFileAndLeaveTheOldOneAlone) {
     writeBytes(plainFile, "not a folder");
     const QString aFolder = folder.file(QStringLiteral("a folder"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("a folder")));
+    // Read-only for everyone: refused even for the superuser, whom permissions do not stop.
+    const QString readOnly = aFolder + QStringLiteral("/read-only.sql");
+    writeBytes(readOnly, "kept");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
 
     const struct {
         const char* what;
@@ -143,6 +147,12 @@ TEST(TextFileWriter, FailuresNameTheFileAndLeaveTheOldOneAlone) {
          runtime::fileerr::kPathNotFound,
          {}},
         {"a folder in place of the file", {}, aFolder, "text", runtime::fileerr::kAccessError, {}},
+        {"a read-only file",
+         {},
+         readOnly,
+         "text",
+         runtime::fileerr::kPermissionDenied,
+         {"read-only"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +169,67 @@ TEST(TextFileWriter, FailuresNameTheFileAndLeaveTheOldOneAlone) {
         EXPECT_EQ(filesIn(folder.path()), (QStringList{"old.sql", "plain.txt"}))
             << "no temporary file is left";
         EXPECT_TRUE(QFileInfo(aFolder).isDir());
+        EXPECT_EQ(test::fileBytes(readOnly), QByteArray("kept"));
+        EXPECT_EQ(QDir(aFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"read-only.sql"});
+    }
+}
+
+// The new text goes to the named file only: a link or a file of the user's at the name the
+// writer once used for its temporary file stays as it is, a link at the name itself is kept
+// and its target replaced, and the file keeps its permissions.
+TEST(TextFileWriter, ReplacesOnlyTheFileItNames) {
+    const struct {
+        const char* what;
+        const char* link;        // a symbolic link NAME=TARGET made first; empty: none
+        const char* ownFile;     // a file of the user's made first; empty: none
+        const char* written;     // the file the writer is given
+        const char* replaced;    // the file that holds the text afterwards
+    } cases[] = {
+        {"a link planted at the old temporary name", "out.sql.tmp=victim.txt", "", "out.sql",
+         "out.sql"},
+        {"the user's own file at that name", "", "out.sql.tmp", "out.sql", "out.sql"},
+        {"a link as the output", "out.sql=victim.txt", "", "out.sql", "victim.txt"},
+        {"a link to a file not yet there", "out.sql=new.sql", "", "out.sql", "new.sql"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const QString victim = folder.file(QStringLiteral("victim.txt"));
+        writeBytes(victim, "victim's bytes");
+        ASSERT_TRUE(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ReadGroup));
+        QString linkName;
+        if (*c.link) {
+            const QStringList parts = QString::fromUtf8(c.link).split(u'=');
+            linkName = folder.file(parts[0]);
+            ASSERT_TRUE(QFile::link(parts[1], linkName));  // relative, as users make them
+        }
+        const QString own = *c.ownFile ? folder.file(QString::fromUtf8(c.ownFile)) : QString();
+        if (!own.isEmpty()) writeBytes(own, "user's bytes");
+        const QString replaced = folder.file(QString::fromUtf8(c.replaced));
+
+        TextFileWriter().write(folder.file(QString::fromUtf8(c.written)), QStringLiteral("new"));
+
+        EXPECT_EQ(test::fileBytes(replaced), QByteArray("new"));
+        if (replaced != victim) {
+            EXPECT_EQ(test::fileBytes(victim), QByteArray("victim's bytes"));
+        } else {
+            const QFileDevice::Permissions modeBits =
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                QFile::ExeOther;
+            EXPECT_EQ(QFile::permissions(victim) & modeBits,
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup)
+                << "the replaced file keeps its permissions";
+        }
+        if (!linkName.isEmpty()) EXPECT_TRUE(QFileInfo(linkName).isSymLink()) << "the link stays";
+        if (!own.isEmpty()) EXPECT_EQ(test::fileBytes(own), QByteArray("user's bytes"));
+        QStringList expected{"victim.txt", QString::fromUtf8(c.replaced)};
+        if (!linkName.isEmpty()) expected << QFileInfo(linkName).fileName();
+        if (!own.isEmpty()) expected << QFileInfo(own).fileName();
+        expected.removeDuplicates();
+        expected.sort();
+        EXPECT_EQ(filesIn(folder.path()), expected) << "no temporary file is left";
     }
 }
 

@@ -19,6 +19,7 @@
 #include "db/Open.h"
 #include "frmConventions.h"
 #include "frmSortedList.h"
+#include "publisher/PublishLock.h"
 #include "publisher/frmDataPublish.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreConnection.h"
@@ -97,6 +98,11 @@ const QStringList kCustomerInvoiceCountry{
     "CREATE TABLE Country (CounCode VARCHAR(2) NOT NULL PRIMARY KEY)",
     "CREATE VIEW QZ7VCountry AS SELECT * FROM Country",
 };
+
+// The buttons that start an action, Close among them.
+const QStringList kActionButtons{"cmdBuild", "cmdConnect", "cmdGenScript", "cmdClear",
+                                 "cmdClose", "cmdCustom", "cmdSave", "cmdSaveTable",
+                                 "cmdSaveToCommand", "Command1", "Command2", "Command3"};
 
 // One publisher window over a fresh program folder.
 struct Workspace {
@@ -187,11 +193,16 @@ private slots:
     void relationListAfterARun();
     void exportRegistersTheRunsTables();
     void failingSaveKeepsTheOldFile();
+    void saveNeverReplacesAnInput_data();
+    void saveNeverReplacesAnInput();
+    void secondPublishIsToldTheStoreIsInUse();
     void keyPrefixSearchSelectsInTheListing();
     void fieldUsageCheckNeedsFieldAndConnection_data();
     void fieldUsageCheckNeedsFieldAndConnection();
     void fieldUsageCheckListsTheTables();
     void saveToCsvWritesTheListing();
+    void runHoldsTheWindowUntilItEnds_data();
+    void runHoldsTheWindowUntilItEnds();
 };
 
 void frmDataPublishTest::initTestCase() {
@@ -771,6 +782,67 @@ void frmDataPublishTest::failingSaveKeepsTheOldFile() {
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
+void frmDataPublishTest::saveNeverReplacesAnInput_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("chosen");  // the file name the dialog gives
+    QTest::addColumn<QString>("kept");    // the input the refusal names
+    QTest::newRow("the script over the source") << "cmdSave"
+                                                << "source.db"
+                                                << "source.db";
+    QTest::newRow("the table list over the catalogue store") << "cmdSaveTable"
+                                                             << "QZ7DataTool.mdb"
+                                                             << "QZ7DataTool.mdb";
+    QTest::newRow("the CSV over a store named in another case") << "Command3"
+                                                                << "qz7command.DAT"
+                                                                << "QZ7Command.dat";
+    QTest::newRow("the command store over the source") << "cmdSaveToCommand"
+                                                       << "source.db"
+                                                       << "source.db";
+}
+
+// A save button refuses a file that is the source in the connection box or a store beside the
+// programs, naming both; the file keeps every byte.
+void frmDataPublishTest::saveNeverReplacesAnInput() {
+    QFETCH(QString, button);
+    QFETCH(QString, chosen);
+    QFETCH(QString, kept);
+    Workspace w;
+    w.generate("source.db", kCustomerInvoiceCountry);
+    w.setBox("Text1", "Country,Coun,TABLE,7,8,1");
+    const QString keptPath = w.folder.filePath(kept);
+    const QByteArray before = qz7::test::fileBytes(keptPath);
+
+    w.saveAs(button, w.folder.filePath(chosen));
+
+    QCOMPARE(w.prompts.calls().back().icon, Prompts::Icon::Critical);
+    const QString report = w.messages().last();
+    QVERIFY2(report.startsWith("Error 75: Cannot write \"" + w.folder.filePath(chosen) + "\": ") &&
+                 report.contains(" would take the place of ") &&
+                 report.contains('"' + keptPath + '"'),
+             qPrintable(report));
+    QCOMPARE(qz7::test::fileBytes(keptPath), before);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    qz7::db::closeIdleConnections();
+}
+
+// While another publish fills the catalogue store, Generate Script says so at once.
+void frmDataPublishTest::secondPublishIsToldTheStoreIsInUse() {
+    Workspace w;
+    w.generate("first.db", kCustomerInvoiceCountry);
+    const qz7::publisher::PublishLock other(w.folder.path());
+
+    w.generate("second.db", {"CREATE TABLE Other (OthrNo INTEGER)"});
+
+    QCOMPARE(w.prompts.calls().back().icon, Prompts::Icon::Critical);
+    const QString report = w.messages().last();
+    QVERIFY2(report.startsWith("Error 3260: Another publish is using the catalogue store \"" +
+                               w.folder.filePath("QZ7DataTool.mdb") + '"'),
+             qPrintable(report));
+    QCOMPARE(w.listItems("List2"), (QStringList{"Country", "Customer", "Invoice"}));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    qz7::db::closeIdleConnections();
+}
+
 void frmDataPublishTest::keyPrefixSearchSelectsInTheListing() {
     Workspace w;
     w.window->show();
@@ -863,6 +935,62 @@ void frmDataPublishTest::saveToCsvWritesTheListing() {
     QCOMPARE(w.line("txtFilename2"), path);
     QCOMPARE(QString::fromUtf8(qz7::test::fileBytes(path)), w.box("Text1") + "\r\n");
     QCOMPARE(w.messages(), (QStringList{"Generate before save ?", kDone, kSaved}));
+}
+
+void frmDataPublishTest::runHoldsTheWindowUntilItEnds_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("resultBox");
+    QTest::addColumn<bool>("fails");
+    for (const auto& [button, box] : {std::pair{"cmdGenScript", "txtKey"}, {"cmdConnect", "Text1"}}) {
+        QTest::addRow("%s", button) << button << box << false;
+        QTest::addRow("%s, source fails", button) << button << box << true;
+    }
+}
+
+// The run lets events through: a second click, Clear, a save or Close meanwhile must do nothing,
+// and the window is whole again when the run ends, also by an error.
+void frmDataPublishTest::runHoldsTheWindowUntilItEnds() {
+    QFETCH(QString, button);
+    QFETCH(QString, resultBox);
+    QFETCH(bool, fails);
+    Workspace w;
+    QVERIFY(qz7::store::initStores(w.folder.path(), kStorePassword, false, false).ok);
+    w.setConnection(fails ? qz7::store::StoreConnectionString(w.folder.filePath("missing.dat"), "x")
+                          : sqliteSource(w.folder.path(), "source.db", kCustomerInvoiceCountry));
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+
+    // A zero timer fires at the run's first pump.
+    bool firedDuringRun = false;
+    QStringList enabledDuringRun;
+    QTimer::singleShot(0, w.window.get(), [&] {
+        firedDuringRun = true;
+        for (const QString& name : kActionButtons)
+            if (w.get<QPushButton>(name)->isEnabled()) enabledDuringRun << name;
+        for (const QString& name : {"cmdGenScript", "cmdConnect", "cmdClear", "cmdSave", "cmdClose"})
+            w.press(name);
+        QTest::keyClick(w.window.get(), Qt::Key_Escape);
+        w.window->close();
+    });
+    w.press(button);
+
+    QVERIFY(firedDuringRun);
+    QCOMPARE(enabledDuringRun, QStringList());
+    // One run, one report: its end, or its error.
+    QCOMPARE(w.prompts.calls().size(), std::size_t(1));
+    const ScriptedPrompts::Call& report = w.prompts.calls()[0];
+    QCOMPARE(report.icon, fails ? Prompts::Icon::Critical : Prompts::Icon::None);
+    if (!fails) {
+        QCOMPARE(report.text, kDone);
+        QVERIFY(!w.box(resultBox).isEmpty());  // Clear List did not run
+    }
+    QVERIFY(w.window->isVisible());
+    for (const QString& name : kActionButtons)
+        QVERIFY2(w.get<QPushButton>(name)->isEnabled(), qPrintable(name));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    w.press("cmdClose");
+    QVERIFY(!w.window->isVisible());
 }
 
 QTEST_MAIN(frmDataPublishTest)

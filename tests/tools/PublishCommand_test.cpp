@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "AccessFixtures.h"
@@ -9,6 +10,7 @@
 #include "Qz7Run.h"
 #include "TestSupport.h"
 #include "db/Open.h"
+#include "publisher/PublishLock.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
@@ -214,6 +216,134 @@ TEST_F(PublishCommand, FailuresExitWithOneAndKeepTheOldFile) {
     EXPECT_TRUE(
         noFolder.err.contains("cannot write " + QDir::toNativeSeparators(unwritable) + ": "))
         << noFolder.err.toStdString();
+}
+
+// An output that would replace the source, a store or another output is refused before the run:
+// the command fails naming both files, and the source and the catalogue store keep every byte.
+TEST_F(PublishCommand, OutputThatIsAnInputIsRefusedBeforeTheRun) {
+    createCatalogueStore();
+    const QString catalogueStore = store::storePath(folder.path(), store::kCatalogueStore);
+    const QString systemStore = folder.file(store::kSystemDatabase);
+    test::createStore(systemStore, kPassword, {"CREATE TABLE Shop (ShopID INTEGER)"});
+    const QString sqlite = sqliteSource({"CREATE TABLE Shop (ShopID INTEGER)"});
+    const QString sqliteFile = folder.file(QStringLiteral("source.db"));
+    const QString jetFile = test::copyAccessFixture(folder, QStringLiteral("nwind.mdb"));
+    const QString script = outFile();
+    const struct {
+        const char* what;
+        QStringList source;  // the source options
+        QStringList outputs;
+        QString kept;       // the input the refusal names, byte for byte unchanged
+        QString refused;    // the output the refusal names
+    } cases[] = {
+        {"a SQLite source as the script", {"--connection", sqlite}, {"--out", sqliteFile},
+         sqliteFile, sqliteFile},
+        {"the source store as the script", {"--store", "qz7database.MDB"}, {"--out", systemStore},
+         systemStore, systemStore},
+        {"the catalogue store as the list", {"--connection", sqlite},
+         {"--out", script, "--list", folder.file("qz7datatool.mdb")}, catalogueStore,
+         folder.file("qz7datatool.mdb")},
+        {"the source as the command store", {"--connection", sqlite},
+         {"--out", script, "--export-command-store", sqliteFile}, sqliteFile, sqliteFile},
+        {"an Access source as the script", {"--connection", test::jetConnectionText(jetFile)},
+         {"--out", jetFile}, jetFile, jetFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kept.isEmpty()) continue;  // the Access fixtures are absent
+        const QByteArray keptBefore = test::fileBytes(c.kept);
+        const QByteArray catalogueBefore = test::fileBytes(catalogueStore);
+
+        const Outcome outcome = runQz7(QStringList{"publish", "--store-folder", folder.path()} +
+                                       c.source + c.outputs);
+
+        EXPECT_EQ(outcome.status, cli::kExitFailed);
+        EXPECT_TRUE(outcome.err.startsWith("qz7 publish: cannot write " +
+                                           QDir::toNativeSeparators(c.refused) + ": "))
+            << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains(" would take the place of "));
+        EXPECT_TRUE(outcome.err.contains('"' + QDir::toNativeSeparators(c.kept) + '"'))
+            << outcome.err.toStdString();
+        EXPECT_FALSE(outcome.out.contains("Wrote")) << outcome.out.toStdString();
+        EXPECT_EQ(test::fileBytes(c.kept), keptBefore);
+        EXPECT_EQ(test::fileBytes(catalogueStore), catalogueBefore) << "the run did not start";
+        EXPECT_FALSE(QFile::exists(script));
+    }
+    const Outcome twice = publish(sqlite, {"--list", script});
+    EXPECT_EQ(twice.status, cli::kExitFailed);
+    EXPECT_TRUE(twice.err.contains("the list file (--list) would take the place of the script "
+                                   "file (--out) \"" +
+                                   QDir::toNativeSeparators(script) + '"'))
+        << twice.err.toStdString();
+}
+
+// A read-only script file, or one whose folder is missing, stops the command before the run
+// replaces the catalogue store.
+TEST_F(PublishCommand, OutputThatCannotBeWrittenStopsTheCommandBeforeTheRun) {
+    createCatalogueStore();
+    const QString catalogueStore = store::storePath(folder.path(), store::kCatalogueStore);
+    const QString connection = sqliteSource({"CREATE TABLE Shop (ShopID INTEGER)"});
+    QFile readOnly(outFile());
+    ASSERT_TRUE(readOnly.open(QIODevice::WriteOnly));
+    readOnly.write("previous script");
+    readOnly.close();
+    ASSERT_TRUE(QFile::setPermissions(outFile(), QFile::ReadOwner | QFile::ReadGroup));
+    const struct {
+        QString out;
+        const char* reason;
+    } cases[] = {
+        {outFile(), "the file is read-only; it is not replaced"},
+        {folder.file("missing-folder/script.sql"), "the folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const QByteArray catalogueBefore = test::fileBytes(catalogueStore);
+        const Outcome outcome = runQz7({"publish", "--connection", connection, "--store-folder",
+                                        folder.path(), "--out", c.out});
+        EXPECT_EQ(outcome.status, cli::kExitFailed);
+        EXPECT_EQ(outcome.err, "qz7 publish: cannot write " + QDir::toNativeSeparators(c.out) +
+                                   ": " + c.reason + "\n")
+            << outcome.err.toStdString();
+        EXPECT_EQ(test::fileBytes(catalogueStore), catalogueBefore);
+    }
+    EXPECT_EQ(test::fileBytes(outFile()), QByteArray("previous script"));
+}
+
+// A link planted at the name the command once wrote its temporary file under is left alone, and
+// so is the file it points to.
+TEST_F(PublishCommand, LinkAtTheOldTemporaryNameIsLeftAlone) {
+    createCatalogueStore();
+    const QString victim = folder.file(QStringLiteral("victim.txt"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("victim's bytes");
+    file.close();
+    ASSERT_TRUE(QFile::link(victim, outFile() + QStringLiteral(".tmp")));
+
+    const Outcome outcome = publish(sqliteSource({"CREATE TABLE Shop (ShopID INTEGER)"}));
+
+    ASSERT_EQ(outcome.status, cli::kExitOk) << outcome.err.toStdString();
+    EXPECT_TRUE(written().contains("Shop"));
+    EXPECT_EQ(test::fileBytes(victim), QByteArray("victim's bytes"));
+    EXPECT_TRUE(QFileInfo(outFile() + QStringLiteral(".tmp")).isSymLink());
+}
+
+// While another publish fills the folder's catalogue store, a second one says so at once.
+TEST_F(PublishCommand, SecondPublishIntoTheFolderSaysTheStoreIsInUse) {
+    createCatalogueStore();
+    const QString connection = sqliteSource({"CREATE TABLE Shop (ShopID INTEGER)"});
+    {
+        const publisher::PublishLock first(folder.path());
+        const Outcome outcome = publish(connection);
+        EXPECT_EQ(outcome.status, cli::kExitFailed);
+        EXPECT_TRUE(outcome.err.contains(
+            "Another publish is using the catalogue store \"" +
+            QDir::toNativeSeparators(store::storePath(folder.path(), store::kCatalogueStore)) +
+            '"'))
+            << outcome.err.toStdString();
+        EXPECT_FALSE(QFile::exists(outFile()));
+    }
+    EXPECT_EQ(publish(connection).status, cli::kExitOk);
 }
 
 // Zone is referenced by Customer, Customer by invoice; the catalogue reports Zone last.

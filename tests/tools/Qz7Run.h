@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -24,5 +25,24 @@ inline Outcome runQz7(const QStringList& args, QString input = QString()) {
     outcome.status = cli::run(args, in, out, err);
     return outcome;
 }
+
+#ifdef QZ7_PROGRAM
+// Runs the built qz7 program in a process of its own, for what only a real process shows: being
+// killed at a chosen moment, or a system call failing. wrapper is a command that starts it (strace
+// with its options); status is -1 when the process was killed.
+inline Outcome runQz7Program(const QStringList& args, const QString& input = QString(),
+                             const QStringList& wrapper = {}) {
+    const QStringList command = wrapper + QStringList{QStringLiteral(QZ7_PROGRAM)} + args;
+    QProcess process;
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForStarted()) return {-1, {}, process.errorString()};
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {status, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+#endif
 
 }  // namespace qz7::test

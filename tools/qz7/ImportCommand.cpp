@@ -6,6 +6,7 @@
 
 #include "OptionValues.h"
 #include "Qz7Command.h"
+#include "StoreRecovery.h"
 #include "db/Error.h"
 #include "store/JetImport.h"
 #include "store/StorePassword.h"
@@ -73,6 +74,8 @@ int runImportCommand(const QStringList& args, QTextStream& in, QTextStream& out,
         err << kProgram << ": " << complaint << '\n';
         return kExitBadCommand;
     }
+    if (!recoverStores(QFileInfo(parsed.destination).absolutePath(), kProgram, err))
+        return kExitFailed;
     const QString storePassword =
         store::readStorePassword(QFileInfo(parsed.destination).absolutePath());
     try {

@@ -9,12 +9,14 @@
 
 #include "OptionValues.h"
 #include "Qz7Command.h"
+#include "StoreRecovery.h"
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Error.h"
 #include "db/Open.h"
 #include "publisher/CheckTable.h"
 #include "publisher/DependencyOrder.h"
 #include "publisher/ListFile.h"
+#include "publisher/PublishOutputs.h"
 #include "publisher/PublishRun.h"
 #include "publisher/PublishScriptFile.h"
 #include "publisher/TableRegisterExport.h"
@@ -210,7 +212,8 @@ void reportCycles(const publisher::PublishResult& result, QTextStream& err) {
         << kProgram << ": the creation order is incomplete\n";
 }
 
-// Runs one file write; a file that cannot be written is reported with its path and the reason.
+// Runs one file write (or the check of the outputs); a file that cannot be written is reported
+// with its path and the reason.
 bool writeFile(QTextStream& err, const std::function<void()>& write) {
     try {
         write();
@@ -219,6 +222,16 @@ bool writeFile(QTextStream& err, const std::function<void()>& write) {
         err << kProgram << ": cannot write " << error.path() << ": " << error.reason() << '\n';
         return false;
     }
+}
+
+// The files the command writes, named in messages by their options.
+QList<publisher::PublishOutput> outputsOf(const PublishArgs& args) {
+    QList<publisher::PublishOutput> outputs{{args.out, QStringLiteral("the script file (--out)")}};
+    if (!args.list.isEmpty()) outputs.append({args.list, QStringLiteral("the list file (--list)")});
+    if (!args.exportStore.isEmpty())
+        outputs.append({args.exportStore,
+                        QStringLiteral("the command store (--export-command-store)"), true});
+    return outputs;
 }
 
 // The check listing of the source as Check Table lists it with Wrong Only off.
@@ -239,12 +252,19 @@ bool writeList(const PublishArgs& args, const QString& connection,
 }
 
 int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
+    if (!recoverStores(args.storeFolder, kProgram, err)) return kExitFailed;
     store::loadStorePassword(args.storeFolder);
     // --store names the source without the password ever appearing on the command line.
     const QString connection =
         args.sourceStore.isEmpty()
             ? args.connection
             : store::StoreConnectionString(store::storePath(args.storeFolder, args.sourceStore));
+    // Refused before the run replaces the catalogue store: an output that would destroy an
+    // input, or that could not be written at the end.
+    if (!writeFile(err, [&] {
+            publisher::checkPublishOutputs(connection, args.storeFolder, outputsOf(args));
+        }))
+        return kExitFailed;
     ProgressPrinter progress(err);
     const publisher::PublishResult result =
         publisher::runPublish(connection, args.options, args.storeFolder, progress);

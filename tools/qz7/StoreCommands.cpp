@@ -7,6 +7,7 @@
 #include "ImportCommand.h"
 #include "OptionValues.h"
 #include "Qz7Command.h"
+#include "StoreRecovery.h"
 #include "store/StoreAdmin.h"
 #include "store/StorePassword.h"
 
@@ -174,9 +175,14 @@ int runRekey(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream&
                                           " Missing: %1; create them first with "
                                           "\"qz7 store init DIR --keep-existing\".")
                                           .arg(result.missing.join(QStringLiteral(", ")));
+        // The result says whether the stores keep their old password; a change cut short is
+        // finished or undone by the next store command.
+        const QString unfinished =
+            result.unfinished
+                ? QStringLiteral(" Run \"qz7 store check %1\" to finish or undo it.").arg(folder)
+                : QString();
         return failWith(err, QStringLiteral("rekey"),
-                        QStringLiteral("%1%2 Every store in %3 keeps its old password.")
-                            .arg(result.error, missing, folder));
+                        QStringLiteral("%1%2%3").arg(result.error, missing, unfinished));
     }
     printReports(result.stores, out);
     reportPasswordSetting(result, args.folder, out);
@@ -222,6 +228,7 @@ int runStoreCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             err << kProgram << ' ' << subcommand.name << ": " << complaint << '\n';
             return kExitBadCommand;
         }
+        if (!recoverStores(parsed.folder, kProgram, err)) return kExitFailed;
         return subcommand.run(parsed, in, out, err);
     }
     return kExitBadCommand;

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "../SingleStatement.h"
+
 namespace qz7::db {
 
 namespace {
@@ -129,6 +131,8 @@ QtSqlConnection::~QtSqlConnection() {
 }
 
 QSqlQuery QtSqlConnection::run(const QString& sql, const Params& params) {
+    // The same rule as the stores', and a clearer message than the driver's own refusal.
+    if (backend_ == Backend::Sqlite) requireSingleStatement(sql, dataSource_, source());
     QSqlDatabase db = database();
     QSqlQuery query(db);
     query.setForwardOnly(true);

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <functional>
 
+#include "../SingleStatement.h"
+
 namespace qz7::db {
 
 namespace {
@@ -190,6 +192,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
 }  // namespace
 
 std::unique_ptr<Cursor> SqlCipherConnection::query(const QString& sql, const Params& params) {
+    requireSingleStatement(sql, path_, storeErrorSource(path_));
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt, nullptr);

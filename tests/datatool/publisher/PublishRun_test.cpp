@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <functional>
 
 #include "ScriptTestSupport.h"
 #include "TestSupport.h"
 #include "db/Open.h"
+#include "publisher/PublishLock.h"
 #include "publisher/PublishRun.h"
 #include "publisher/PublishScriptFile.h"
 #include "store/StoreConnection.h"
@@ -251,6 +257,50 @@ TEST_F(PublishRunTest, FailingRunKeepsThePreviousCatalogue) {
     EXPECT_EQ(run(source({"CREATE TABLE After (AftrNo INTEGER)"})).tableNames,
               QStringList{"After"});
     EXPECT_EQ(catalogueRows()["TableList"], QStringList{"1|After|AFTR"});
+}
+
+// A second publish into the same store folder is told at once who holds the catalogue store,
+// instead of waiting on the store and failing with "database is locked"; the first run's
+// catalogue stays.
+TEST_F(PublishRunTest, SecondPublishIntoTheFolderIsToldTheStoreIsInUse) {
+    const QString connection = source(kCustomerInvoiceCountry);
+    run(connection);
+    const auto before = catalogueRows();
+    {
+        const publisher::PublishLock first(folder.path());
+        try {
+            run(source({"CREATE TABLE Other (OthrNo INTEGER)"}));
+            FAIL() << "the second publish ran";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.number(), db::errc::kLockedByAnother);
+            const QString store = QDir::toNativeSeparators(
+                store::storePath(folder.path(), store::kCatalogueStore));
+            EXPECT_TRUE(error.text().startsWith(
+                QStringLiteral("Another publish is using the catalogue store \"%1\" (")
+                    .arg(store)))
+                << error.text().toStdString();
+            EXPECT_TRUE(error.text().contains(QStringLiteral("process %1").arg(::getpid())));
+        }
+        EXPECT_EQ(catalogueRows(), before);
+    }
+    EXPECT_EQ(run(connection).tableNames.size(), 3) << "the lock goes with its holder";
+    EXPECT_FALSE(QFile::exists(publisher::PublishLock::lockFilePath(folder.path())));
+}
+
+// A publish that was killed leaves its lock file; the next publish takes it over.
+TEST_F(PublishRunTest, LockOfAPublishThatIsGoneIsTakenOver) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Takes the lock and ends without releasing it, as a killed process does.
+        new publisher::PublishLock(folder.path());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(QFile::exists(publisher::PublishLock::lockFilePath(folder.path())));
+
+    EXPECT_EQ(run(source(kCustomerInvoiceCountry)).tableNames.size(), 3);
 }
 
 // Northwind spells names with blanks and quotes; the lookups by name must still find them.

@@ -1,0 +1,161 @@
+// QZ7Alerter on an X desktop with a real notification area (Xvfb and trayer): its icon is
+// embedded there, a double-click on it shows the main window, and it is gone after the program.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+    QDeadlineTimer deadline(limit);
+    while (!deadline.hasExpired()) {
+        if (condition()) return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+// A headless X server of its own, on the first free display number from 150 on.
+class XServer {
+public:
+    bool start() {
+        for (int number = 150; number < 200; ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
+                                                   QStringLiteral("0"), QStringLiteral("800x600x24"),
+                                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!server_.waitForStarted()) return false;
+            if (waitFor([&] { return QFile::exists(socket) || server_.state() != QProcess::Running; }) &&
+                server_.state() == QProcess::Running) {
+                display_ = QStringLiteral(":%1").arg(number);
+                return true;
+            }
+            server_.waitForFinished();  // taken meanwhile by another server: try the next
+        }
+        return false;
+    }
+    ~XServer() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        server_.waitForFinished();
+    }
+    const QString& display() const { return display_; }
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+class TrayDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "trayer", "xdotool", "xwininfo"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+        }
+        ASSERT_TRUE(x_.start());
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("DISPLAY"), x_.display());
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        trayer_ = start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                                                   "--width", "100", "--height", "32"});
+        ASSERT_TRUE(waitFor([&] { return tree().contains(QStringLiteral("(\"panel\" \"trayer\")")); }));
+    }
+
+    void TearDown() override {
+        for (auto* process : {alerter_.get(), trayer_.get()}) {
+            if (!process || process->state() == QProcess::NotRunning) continue;
+            process->terminate();
+            process->waitForFinished();
+        }
+    }
+
+    std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment_);
+        process->start(program, arguments);
+        EXPECT_TRUE(process->waitForStarted()) << program.toStdString();
+        return process;
+    }
+
+    QString run(const QString& program, const QStringList& arguments) {
+        auto process = start(program, arguments);
+        process->waitForFinished();
+        return QString::fromUtf8(process->readAllStandardOutput());
+    }
+
+    QString tree() { return run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}); }
+
+    // The centre of the alerter's window embedded in trayer's panel, if there is one.
+    std::optional<QPoint> iconInTheTray() {
+        const QStringList lines = tree().split(QLatin1Char('\n'));
+        const QRegularExpression placed(QStringLiteral("(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)\\s*$"));
+        int panelIndent = -1;
+        for (const QString& line : lines) {
+            const int indent = int(line.indexOf(QRegularExpression(QStringLiteral("\\S"))));
+            if (line.contains(QStringLiteral("(\"panel\" \"trayer\")"))) {
+                panelIndent = indent;
+                continue;
+            }
+            if (panelIndent < 0 || indent < 0) continue;
+            if (indent <= panelIndent) {
+                panelIndent = -1;
+                continue;
+            }
+            const auto match = placed.match(line);
+            if (line.contains(QStringLiteral("(\"QZ7Alerter\" \"QZ7Alerter\")")) && match.hasMatch()) {
+                return QPoint(match.captured(3).toInt() + match.captured(1).toInt() / 2,
+                              match.captured(4).toInt() + match.captured(2).toInt() / 2);
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool mainWindowShown() {
+        return !run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^ ZEB Alerter V\\."}).trimmed().isEmpty();
+    }
+
+    XServer x_;
+    QTemporaryDir runtime_;
+    QProcessEnvironment environment_;
+    std::unique_ptr<QProcess> trayer_;
+    std::unique_ptr<QProcess> alerter_;
+};
+
+TEST_F(TrayDesktop, IconSitsInTheTrayAndADoubleClickShowsTheMainWindow) {
+    alerter_ = start(QStringLiteral(QZ7_ALERTER_PROGRAM), {});
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = iconInTheTray()).has_value(); })) << tree().toStdString();
+    EXPECT_FALSE(mainWindowShown()) << "the program starts hidden";
+
+    const QString x = QString::number(icon->x()), y = QString::number(icon->y());
+    run(QStringLiteral("xdotool"), {"mousemove", x, y, "click", "1"});
+    QThread::msleep(600);
+    EXPECT_FALSE(mainWindowShown()) << "a single click does nothing";
+
+    run(QStringLiteral("xdotool"), {"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"});
+    EXPECT_TRUE(waitFor([&] { return mainWindowShown(); }, 5s));
+
+    ::kill(pid_t(alerter_->processId()), SIGTERM);
+    ASSERT_TRUE(alerter_->waitForFinished(10000));
+    EXPECT_EQ(alerter_->exitCode(), 0);
+    EXPECT_FALSE(iconInTheTray().has_value());
+}
+
+}  // namespace
