@@ -1,14 +1,11 @@
 #include "frmDataClean.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <exception>
@@ -18,6 +15,7 @@
 #include "runtime/SharedUtility.h"
 #include "ui/ConnectionBox.h"
 #include "ui/Prompts.h"
+#include "ui/RunGuard.h"
 #include "ui/Twips.h"
 
 namespace qz7::datatool {
@@ -29,40 +27,6 @@ Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
-
-// A run lets window events through after every log line: while it goes on, the window's buttons
-// are disabled and its close (the close box, Escape) is refused, so no second run can start and
-// the window cannot go away under the first.
-class RunHold : public QObject {
-public:
-    RunHold(QWidget& window, const QList<QWidget*>& actions) : window_(&window) {
-        for (QWidget* action : actions) {
-            action->setEnabled(false);
-            actions_ << action;
-        }
-        window.installEventFilter(this);
-    }
-    ~RunHold() override {
-        for (QWidget* action : actions_)
-            if (action) action->setEnabled(true);
-        if (window_) window_->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_) return false;
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        return event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    }
-
-private:
-    QPointer<QWidget> window_;
-    QList<QPointer<QWidget>> actions_;
-};
 
 // A time label is narrower than a long date format in the system's face: the face shrinks (to
 // 6 points at the least) until date and time fit, so the seconds stay readable.
@@ -183,7 +147,9 @@ void frmDataClean::cmdSelectSource_Click() {
 }
 
 void frmDataClean::cmdGenScript_Click() {
-    const RunHold hold(*this, {cmdSelectSource, cmdGenScript, cmdClear, cmdClose});
+    // The run lets events through after every log line: meanwhile no button works and the window
+    // does not close.
+    const ui::RunGuard guard(*this, {cmdSelectSource, cmdGenScript, cmdClear, cmdClose});
     // The run reports its own failures; the boundary catches what a prompt itself may throw.
     runHandler(prompts_, cursor_, [this] {
         cleaner::runClean(txtConnectionString->text(), {programFolder_, QDir::homePath()}, *this);
