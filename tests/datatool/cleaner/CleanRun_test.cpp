@@ -8,7 +8,9 @@
 #include "CleanerTestSupport.h"
 #include "SqlScript.h"
 #include "TestSupport.h"
+#include "store/StoreAdmin.h"
 #include "store/StoreConnection.h"
+#include "store/StoreFiles.h"
 
 using namespace qz7;
 using cleaner::CleanResult;
@@ -237,6 +239,31 @@ TEST(SqliteCleanForms, RebuildsEveryFormOfTableAndUndoesIt) {
     EXPECT_TRUE(undone->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'W'"))
                     .toString()
                     .endsWith(QLatin1String("WITHOUT ROWID")));
+}
+
+// The shipped sample system database: every key and index comes back from the undo script, and
+// every row stays.
+TEST(SqliteCleanForms, TheSampleSystemDatabaseComesBackFromItsUndoScript) {
+    test::TempFolder folder;
+    ASSERT_TRUE(store::initStores(folder.path(), kPassword, true, false).ok);
+    const QString text = store::StoreConnectionString(
+        store::storePath(folder.path(), store::kSystemDatabase), kPassword);
+    const QStringList schemaBefore = test::schemaSnapshot(text);
+    const QStringList rowsBefore = test::rowSnapshot(text);
+    ASSERT_GT(test::keysAndIndexesLeft(text), 100);
+
+    RecordingSink sink;
+    sink.answers = {true};
+    const CleanResult result = cleaner::runClean(text, test::cleanOptions(folder.path()), sink);
+    ASSERT_EQ(result.outcome, CleanResult::Outcome::Done) << result.error.toStdString();
+    EXPECT_EQ(test::keysAndIndexesLeft(text), 0);
+    EXPECT_EQ(test::rowSnapshot(text), rowsBefore);
+
+    test::runSqlScript(*db::openUnpooled(text),
+                       QString::fromUtf8(test::fileBytes(result.undoScript)));
+    EXPECT_EQ(test::schemaSnapshot(text), schemaBefore);
+    EXPECT_EQ(test::rowSnapshot(text), rowsBefore);
+    db::closeIdleConnections();
 }
 
 // Access/Jet files are read only: the cleaner names the conversion and changes nothing.
