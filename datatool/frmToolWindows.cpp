@@ -1,6 +1,7 @@
 #include "frmToolWindows.h"
 
 #include "cleaner/frmDataClean.h"
+#include "compare/frmCompare.h"
 #include "publisher/frmDataPublish.h"
 
 namespace qz7::datatool {
@@ -19,9 +20,13 @@ OpenToolWindow modalToolWindows(ui::Prompts& prompts, QString programFolder) {
                 window.exec();
                 return;
             }
-            // The update and the compare windows open here once they exist.
+            case ToolWindow::Compare: {
+                frmCompare window(prompts, programFolder, parent);
+                window.exec();
+                return;
+            }
+            // The update window opens here once it exists.
             case ToolWindow::UpdateSystem:
-            case ToolWindow::Compare:
                 return;
         }
     };

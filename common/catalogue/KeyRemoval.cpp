@@ -5,7 +5,6 @@
 #include "FirebirdKeyRemoval.h"
 #include "MysqlKeyRemoval.h"
 #include "PostgresKeyRemoval.h"
-#include "ServerReaders.h"
 #include "SqliteKeyRemoval.h"
 
 namespace qz7::catalogue {
@@ -36,8 +35,8 @@ namespace {
         source);
 }
 
-// SQL Server is read by the catalogue but its statements cannot be tried here, and a cleaning
-// must not guess them.
+// SQL Server and Sybase are read by the catalogue, but their statements cannot be tried here and
+// a cleaning must not guess them.
 [[noreturn]] void refuseEngine(const db::Connection& connection, const QString& engine) {
     throw db::Error(db::errc::kNotSupported,
                     QStringLiteral("The keys and indexes of %1 cannot be removed here: the cleaner "
@@ -59,16 +58,18 @@ std::unique_ptr<KeyRemoval> openKeyRemoval(db::Connection& connection) {
         default:
             break;
     }
-    switch (serverKind(connection)) {
-        case ServerKind::PostgreSql:
+    switch (connection.serverKind()) {
+        case db::ServerKind::PostgreSql:
             return std::make_unique<PostgresKeyRemoval>(connection);
-        case ServerKind::MySql:
+        case db::ServerKind::MySql:
             return std::make_unique<MysqlKeyRemoval>(connection);
-        case ServerKind::Firebird:
+        case db::ServerKind::Firebird:
             return std::make_unique<FirebirdKeyRemoval>(connection);
-        case ServerKind::SqlServer:
+        case db::ServerKind::SqlServer:
             refuseEngine(connection, QStringLiteral("SQL Server"));
-        case ServerKind::None:
+        case db::ServerKind::Sybase:
+            refuseEngine(connection, QStringLiteral("Sybase"));
+        case db::ServerKind::None:
             break;
     }
     refuseEngine(connection, QString());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "catalogue/ServerReaders.h"
+#include "catalogue/ServerColumnNames.h"
 #include "db/Open.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
@@ -68,7 +68,7 @@ void requirePlainName(const QString& name) {
 std::optional<QStringList> tableColumnNames(db::Connection& connection, const QString& table) {
     if (isSqliteFamily(connection)) return sqliteColumnNames(connection, table);
     // Servers answer from their catalogue: a failing probe would abort PostgreSQL's transaction.
-    if (catalogue::serverKind(connection) != catalogue::ServerKind::None)
+    if (catalogue::hasServerColumnLookup(connection))
         return catalogue::serverColumnNames(connection, table);
     return probedColumnNames(connection, table);
 }
@@ -129,9 +129,12 @@ qint16 DataHelper::FindField(const QString& column, const QString& table, db::Co
     return 0;
 }
 
-qint16 DataHelper::GetFieldCount(const QString& table, const QString& connectionText, int) {
-    const db::ConnectionPtr connection = db::open(connectionText);
-    const std::optional<QStringList> names = tableColumnNames(*connection, table);
+qint16 DataHelper::GetFieldCount(const QString& table, const QString& connectionText, int flag) {
+    return GetFieldCount(table, *db::open(connectionText), flag);
+}
+
+qint16 DataHelper::GetFieldCount(const QString& table, db::Connection& connection, int) {
+    const std::optional<QStringList> names = tableColumnNames(connection, table);
     if (!names) return -1;
     return static_cast<qint16>(std::min<qsizetype>(names->size(), std::numeric_limits<qint16>::max()));
 }
