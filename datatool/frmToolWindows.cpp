@@ -1,5 +1,6 @@
 #include "frmToolWindows.h"
 
+#include "cleaner/frmDataClean.h"
 #include "compare/frmCompare.h"
 #include "publisher/frmDataPublish.h"
 
@@ -14,13 +15,17 @@ OpenToolWindow modalToolWindows(ui::Prompts& prompts, QString programFolder) {
                 window.exec();
                 return;
             }
+            case ToolWindow::Cleaner: {
+                frmDataClean window(prompts, programFolder, parent);
+                window.exec();
+                return;
+            }
             case ToolWindow::Compare: {
                 frmCompare window(prompts, programFolder, parent);
                 window.exec();
                 return;
             }
-            // The cleaner and the update windows open here once they exist.
-            case ToolWindow::Cleaner:
+            // The update window opens here once it exists.
             case ToolWindow::UpdateSystem:
                 return;
         }

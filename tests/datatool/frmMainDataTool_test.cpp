@@ -1,15 +1,18 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "cleaner/frmDataClean.h"
 #include "compare/frmCompare.h"
 #include "frmMainDataTool.h"
 #include "publisher/frmDataPublish.h"
 #include "ui/ConnectionBox.h"
 #include "ui/ScriptedPrompts.h"
 
+using qz7::datatool::frmDataClean;
 using qz7::datatool::frmCompare;
 using qz7::datatool::frmDataPublish;
 using qz7::datatool::frmMainDataTool;
@@ -51,6 +54,7 @@ private slots:
     void eachEnabledItemOpensItsWindow();
     void itemsWithoutActionDoNothing();
     void publisherOpensModalAndFreshEachTime();
+    void cleanerOpensModalAndFreshEachTime();
     void compareOpensModalAndFreshEachTime();
 
 private:
@@ -172,6 +176,32 @@ void frmMainDataToolTest::publisherOpensModalAndFreshEachTime() {
         QVERIFY(!window.findChild<frmDataPublish*>());
     }
     const QString fresh = QStringLiteral("modal=1 text= counter=0");
+    QCOMPARE(seen, (QStringList{fresh, fresh}));
+    QVERIFY(prompts.calls().empty());
+}
+
+void frmMainDataToolTest::cleanerOpensModalAndFreshEachTime() {
+    ScriptedPrompts prompts;
+    frmMainDataTool window(prompts, folder_.path());
+
+    QStringList seen;
+    for (int opening = 0; opening < 2; ++opening) {
+        QTimer::singleShot(0, &window, [&] {
+            if (auto* cleaner = window.findChild<frmDataClean*>()) {
+                auto* connection = cleaner->findChild<ConnectionBox*>("txtConnectionString");
+                auto* log = cleaner->findChild<QPlainTextEdit*>("Text1");
+                seen << QStringLiteral("modal=%1 title=%2 text=%3 log=%4")
+                            .arg(cleaner->isModal() && cleaner->isVisible())
+                            .arg(cleaner->windowTitle(), connection->text(), log->toPlainText());
+                connection->setText(QStringLiteral("Provider=SQLite;Data Source=/first.db"));
+                log->setPlainText(QStringLiteral("1 - 0 - T - Deleting FKEY F"));
+            }
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        menuItem(window, "mnuClean")->trigger();
+        QVERIFY(!window.findChild<frmDataClean*>());
+    }
+    const QString fresh = QStringLiteral("modal=1 title=Database Cleaner- V.1.0.41 text= log=");
     QCOMPARE(seen, (QStringList{fresh, fresh}));
     QVERIFY(prompts.calls().empty());
 }

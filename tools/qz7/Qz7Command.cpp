@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CleanCommand.h"
 #include "CompareCommand.h"
 #include "PublishCommand.h"
 #include "StoreCommands.h"
@@ -25,6 +26,7 @@ const Command kCommands[] = {
     {"store", runStoreCommand, storeUsage},
     {"publish", runPublishCommand, publishUsage},
     {"compare", runCompareCommand, compareUsage, true},
+    {"clean", runCleanCommand, cleanUsage},
 };
 
 void printAllUsage(QTextStream& err) {

@@ -1,0 +1,78 @@
+#include "KeyRemoval.h"
+
+#include <QDir>
+
+#include "FirebirdKeyRemoval.h"
+#include "MysqlKeyRemoval.h"
+#include "PostgresKeyRemoval.h"
+#include "SqliteKeyRemoval.h"
+
+namespace qz7::catalogue {
+
+QString KeyRemoval::backingIndex(const QString&, const Key& key) {
+    return key.type == kForeignKey ? QString() : key.name;
+}
+
+QList<Index> KeyRemoval::unlistedIndexes(const Entry&) {
+    return {};
+}
+
+namespace {
+
+[[noreturn]] void refuseReadOnly(const db::Connection& connection) {
+    const QString source = QDir::toNativeSeparators(connection.dataSource());
+    if (connection.backend() == db::Backend::Jet)
+        throw db::Error(db::errc::kReadOnlySource,
+                        QStringLiteral("\"%1\" is an Access/Jet file, which can only be read here; "
+                                       "convert it into a store with \"qz7 store import\" first, "
+                                       "then clean the store.")
+                            .arg(source),
+                        source);
+    throw db::Error(
+        db::errc::kReadOnlySource,
+        QStringLiteral("%1 is opened read-only; its keys and indexes cannot be removed.")
+            .arg(source),
+        source);
+}
+
+// SQL Server and Sybase are read by the catalogue, but their statements cannot be tried here and
+// a cleaning must not guess them.
+[[noreturn]] void refuseEngine(const db::Connection& connection, const QString& engine) {
+    throw db::Error(db::errc::kNotSupported,
+                    QStringLiteral("The keys and indexes of %1 cannot be removed here: the cleaner "
+                                   "works on stores, SQLite files, PostgreSQL, MySQL, MariaDB and "
+                                   "Firebird databases%2.")
+                        .arg(connection.dataSource(),
+                             engine.isEmpty() ? QString() : QStringLiteral(", not on ") + engine),
+                    connection.dataSource());
+}
+
+}  // namespace
+
+std::unique_ptr<KeyRemoval> openKeyRemoval(db::Connection& connection) {
+    if (connection.isReadOnly()) refuseReadOnly(connection);
+    switch (connection.backend()) {
+        case db::Backend::Store:
+        case db::Backend::Sqlite:
+            return std::make_unique<SqliteKeyRemoval>(connection);
+        default:
+            break;
+    }
+    switch (connection.serverKind()) {
+        case db::ServerKind::PostgreSql:
+            return std::make_unique<PostgresKeyRemoval>(connection);
+        case db::ServerKind::MySql:
+            return std::make_unique<MysqlKeyRemoval>(connection);
+        case db::ServerKind::Firebird:
+            return std::make_unique<FirebirdKeyRemoval>(connection);
+        case db::ServerKind::SqlServer:
+            refuseEngine(connection, QStringLiteral("SQL Server"));
+        case db::ServerKind::Sybase:
+            refuseEngine(connection, QStringLiteral("Sybase"));
+        case db::ServerKind::None:
+            break;
+    }
+    refuseEngine(connection, QString());
+}
+
+}  // namespace qz7::catalogue

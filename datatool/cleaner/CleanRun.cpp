@@ -1,0 +1,177 @@
+#include "CleanRun.h"
+
+#include <QDateTime>
+#include <exception>
+#include <memory>
+
+#include "CleanPlan.h"
+#include "UndoScript.h"
+#include "catalogue/KeyRemoval.h"
+#include "db/Open.h"
+#include "runtime/TextFileWriter.h"
+
+namespace qz7::cleaner {
+
+namespace {
+
+using Outcome = CleanResult::Outcome;
+
+QString irreversibleQuestion(const QString& database) {
+    return QStringLiteral(
+               "The database \"%1\" commits every key and index change at once: a cleaning that "
+               "fails part of the way cannot be undone, and what it removed until then stays "
+               "removed. Clear FKEY, PKEY, INDEX anyway ?")
+        .arg(database);
+}
+
+QString undoRemark(const QString& path) {
+    return kStartRemark + QStringLiteral(" Undo script: ") + path;
+}
+
+// Settings that change only outside a transaction: set before it begins, put back after it ended.
+class OutsideTransaction {
+public:
+    explicit OutsideTransaction(catalogue::KeyRemoval& removal) : removal_(removal) {
+        removal_.beforeTransaction();
+    }
+    ~OutsideTransaction() {
+        try {
+            removal_.afterTransaction();
+        } catch (const std::exception&) {
+            // The connection is released next; its settings go with it.
+        }
+    }
+    OutsideTransaction(const OutsideTransaction&) = delete;
+    OutsideTransaction& operator=(const OutsideTransaction&) = delete;
+
+private:
+    catalogue::KeyRemoval& removal_;
+};
+
+std::vector<catalogue::Removal> removalsOf(const std::vector<CleanStep>& steps) {
+    std::vector<catalogue::Removal> removals;
+    removals.reserve(steps.size());
+    for (const CleanStep& step : steps) removals.push_back(step.removal);
+    return removals;
+}
+
+QString scriptText(const std::vector<CleanStep>& steps, catalogue::KeyRemoval& removal,
+                   const db::Connection& connection, const QDateTime& written) {
+    const UndoScriptHeader header{removal.databaseName(), connection.dataSource(),
+                                  static_cast<int>(steps.size()), written};
+    return undoScriptText(removal.undoStatements(removalsOf(steps)), header);
+}
+
+QString writeScript(const std::vector<CleanStep>& steps, catalogue::KeyRemoval& removal,
+                    const db::Connection& connection, const CleanOptions& options) {
+    const QDateTime now = QDateTime::currentDateTime();
+    return writeUndoScript(scriptText(steps, removal, connection, now),
+                           undoScriptFileName(removal.databaseName(), now), options.programFolder,
+                           options.homeFolder);
+}
+
+// An engine that keeps the removals before a failure gets a script for just those, in place of
+// the one written for the whole run, whose other statements would fail on what is still there.
+void rewriteForKeptRemovals(std::vector<CleanStep> steps, int removed,
+                            catalogue::KeyRemoval& removal, const db::Connection& connection,
+                            const QString& path) {
+    steps.resize(static_cast<size_t>(removed));
+    try {
+        runtime::TextFileWriter(QStringLiteral("UTF-8"))
+            .write(path, scriptText(steps, removal, connection, QDateTime::currentDateTime()));
+    } catch (const std::exception&) {
+        // The script of the whole run stays; the failure itself is what the user has to see.
+    }
+}
+
+// Everything from opening the connection to the commit. The transaction rolls back and the
+// connection closes on the way out of a failure.
+void clean(const QString& connectionText, const CleanOptions& options, CleanSink& sink,
+           CleanResult& result) {
+    const db::ConnectionPtr connection = db::open(connectionText);
+    const std::unique_ptr<catalogue::KeyRemoval> removal = catalogue::openKeyRemoval(*connection);
+    const OutsideTransaction settings(*removal);
+    db::Transaction transaction(*connection);
+    const std::unique_ptr<catalogue::SchemaCatalogue> catalogue =
+        catalogue::openCatalogue(connection);
+    const std::vector<CleanStep> steps = planClean(catalogue->entries(), *removal);
+    if (!steps.empty()) {
+        if (!removal->undoneByRollback() && !sink.ask(irreversibleQuestion(removal->databaseName()),
+                                                      CleanSink::Question::Irreversible)) {
+            result.outcome = Outcome::Stopped;
+            return;
+        }
+        result.undoScript = writeScript(steps, *removal, *connection, options);
+        sink.remark(undoRemark(result.undoScript));
+    }
+    result.kept = !removal->undoneByRollback();
+    try {
+        for (const CleanStep& step : steps) {
+            sink.log(step.logLine);
+            sink.pump();
+            if (step.removal.isIndex)
+                removal->removeIndex(step.removal.table, step.index);
+            else
+                removal->removeKey(step.removal.table, step.key);
+            ++result.removed;
+        }
+    } catch (...) {
+        if (result.kept && result.removed > 0)
+            rewriteForKeptRemovals(steps, result.removed, *removal, *connection, result.undoScript);
+        throw;
+    }
+    removal->finish();
+    transaction.commit();
+    result.outcome = Outcome::Done;
+}
+
+QString failureText(const CleanResult& result) {
+    if (!result.kept || result.removed == 0) return result.error;
+    return result.error + QStringLiteral("\r\n\r\n") +
+           QStringLiteral(
+               "The %1 keys and indexes removed before the failure stay removed: this "
+               "database cannot undo them. The undo script %2 re-creates them.")
+               .arg(result.removed)
+               .arg(result.undoScript);
+}
+
+}  // namespace
+
+CleanResult runClean(const QString& connectionText, const CleanOptions& options, CleanSink& sink) {
+    CleanResult result;
+    if (!sink.ask(kConfirmQuestion, CleanSink::Question::Confirm)) return result;
+    if (connectionText.isEmpty()) return result;
+    sink.showStartTime();
+    sink.pump();
+    sink.busy(true);
+    sink.remark(kStartRemark);
+    sink.pump();
+    try {
+        clean(connectionText, options, sink, result);
+    } catch (const db::Error& error) {
+        // The layer's texts name the data source, never a password.
+        result.error = error.text();
+    } catch (const std::exception& error) {
+        result.error = QString::fromLocal8Bit(error.what());
+    }
+    if (result.outcome == Outcome::Stopped) {
+        sink.busy(false);
+        sink.remark(QStringLiteral("Stopped: nothing was changed."));
+        return result;
+    }
+    if (result.outcome != Outcome::Done) {
+        result.outcome = Outcome::Failed;
+        sink.busy(false);
+        sink.message(failureText(result), true);
+        return result;
+    }
+    sink.showEndTime();
+    sink.busy(false);
+    sink.message(result.undoScript.isEmpty()
+                     ? kDoneMessage
+                     : kDoneMessage + QStringLiteral("\r\nUndo script: ") + result.undoScript,
+                 false);
+    return result;
+}
+
+}  // namespace qz7::cleaner

@@ -1,0 +1,182 @@
+#include "CleanCommand.h"
+
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+
+#include "OptionValues.h"
+#include "Qz7Command.h"
+#include "cleaner/CleanRun.h"
+#include "store/StoreConnection.h"
+#include "store/StoreFiles.h"
+#include "store/StorePassword.h"
+
+namespace qz7::cli {
+
+namespace {
+
+const char* const kProgram = "qz7 clean";
+
+struct CleanArgs {
+    QString connection;
+    QString sourceStore;   // --store: a store of the store folder, opened with the store password
+    QString storeFolder;   // where --store and the store password setting are
+    QString scriptFolder;  // where the undo script goes
+    bool yes = false;
+    bool connectionFromInput = false;  // the connection text came on standard input
+};
+
+struct ValueSpec {
+    const char* name;
+    QString CleanArgs::*field;
+    bool fileForm = false;
+};
+
+const ValueSpec kValues[] = {
+    {"--connection", &CleanArgs::connection, true},
+    {"--store", &CleanArgs::sourceStore},
+    {"--store-folder", &CleanArgs::storeFolder},
+    {"--script-folder", &CleanArgs::scriptFolder},
+};
+
+const ValueSpec* valueOption(const QString& arg) {
+    for (const ValueSpec& spec : kValues)
+        if (OptionValues::names(arg, QLatin1String(spec.name), spec.fileForm)) return &spec;
+    return nullptr;
+}
+
+QString folderOrProgram(const QString& folder) {
+    return folder.isEmpty() ? store::programFolder() : QFileInfo(folder).absoluteFilePath();
+}
+
+QString requireArgs(CleanArgs& parsed, bool inputIsTerminal) {
+    if (parsed.connection.isEmpty() == parsed.sourceStore.isEmpty())
+        return QStringLiteral(
+            "give one of --connection-file FILE, --connection TEXT or --store FILE");
+    if (!parsed.yes && parsed.connectionFromInput)
+        return QStringLiteral(
+            "the connection text came on standard input, which then cannot answer "
+            "the questions; give --yes");
+    if (!parsed.yes && !inputIsTerminal)
+        return QStringLiteral(
+            "standard input is not a terminal, so the questions cannot be asked; "
+            "give --yes to clean without them");
+    parsed.storeFolder = folderOrProgram(parsed.storeFolder);
+    parsed.scriptFolder = folderOrProgram(parsed.scriptFolder);
+    return {};
+}
+
+QString parseArgs(const QStringList& args, QTextStream& in, bool inputIsTerminal,
+                  CleanArgs& parsed) {
+    OptionValues values(in);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--yes")) {
+            parsed.yes = true;
+            continue;
+        }
+        const ValueSpec* option = valueOption(arg);
+        if (!option) return QStringLiteral("unknown argument %1").arg(arg);
+        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
+        const QString given = args.at(++i);
+        const std::optional<QString> value = values.take(arg, QLatin1String(option->name), given);
+        if (!value) return values.complaint();
+        parsed.*option->field = *value;
+        if (arg == OptionValues::fileFormOf(QLatin1String(option->name)) &&
+            given == QLatin1String("-"))
+            parsed.connectionFromInput = true;
+    }
+    return requireArgs(parsed, inputIsTerminal);
+}
+
+// The run on a terminal: questions on the error stream answered from standard input (or by
+// --yes), the log on standard output, failures on the error stream.
+class TerminalSink : public cleaner::CleanSink {
+public:
+    TerminalSink(bool yes, QTextStream& in, QTextStream& out, QTextStream& err)
+        : yes_(yes), in_(in), out_(out), err_(err) {}
+
+    bool ask(const QString& question, Question kind) override {
+        if (yes_) {
+            // A run that cannot be undone says so even when nobody is asked.
+            if (kind == Question::Irreversible)
+                err_ << kProgram << ": " << question << " (--yes: going on)\n";
+            err_.flush();
+            return true;
+        }
+        err_ << question << " [y/N] ";
+        err_.flush();
+        const QString answer = in_.readLine().trimmed();
+        return answer.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0 ||
+               answer.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    }
+    void showStartTime() override {}
+    void showEndTime() override {}
+    void busy(bool) override {}
+    void remark(const QString&) override {}
+    void log(const QString& line) override {
+        out_ << line << '\n';
+        out_.flush();
+    }
+    void pump() override {}
+    void message(const QString& text, bool error) override {
+        if (error) err_ << kProgram << ": " << text << '\n';
+    }
+
+private:
+    bool yes_;
+    QTextStream& in_;
+    QTextStream& out_;
+    QTextStream& err_;
+};
+
+int clean(const CleanArgs& args, QTextStream& in, QTextStream& out, QTextStream& err) {
+    store::loadStorePassword(args.storeFolder);
+    // --store names the database without the password ever appearing on the command line.
+    const QString connection =
+        args.sourceStore.isEmpty()
+            ? args.connection
+            : store::StoreConnectionString(store::storePath(args.storeFolder, args.sourceStore));
+    TerminalSink sink(args.yes, in, out, err);
+    const cleaner::CleanResult result =
+        cleaner::runClean(connection, {args.scriptFolder, QDir::homePath()}, sink);
+    switch (result.outcome) {
+        case cleaner::CleanResult::Outcome::Done:
+            out << "Removed " << result.removed << " keys and indexes.\n";
+            if (!result.undoScript.isEmpty()) out << "Undo script: " << result.undoScript << '\n';
+            return kExitOk;
+        case cleaner::CleanResult::Outcome::NotStarted:
+        case cleaner::CleanResult::Outcome::Stopped:
+            err << kProgram << ": nothing was changed.\n";
+            return kExitFailed;
+        case cleaner::CleanResult::Outcome::Failed:
+            break;
+    }
+    if (!result.kept || result.removed == 0) err << kProgram << ": nothing was changed.\n";
+    return kExitFailed;
+}
+
+}  // namespace
+
+QStringList cleanUsage() {
+    return {QStringLiteral(
+                "qz7 clean (--connection-file FILE | --connection TEXT | --store FILE) [--yes]"),
+            QStringLiteral("          [--store-folder DIR] [--script-folder DIR]")};
+}
+
+int runCleanCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err,
+                    bool inputIsTerminal) {
+    CleanArgs parsed;
+    const QString complaint = parseArgs(args, in, inputIsTerminal, parsed);
+    if (!complaint.isEmpty()) {
+        err << kProgram << ": " << complaint << '\n';
+        return kExitBadCommand;
+    }
+    return clean(parsed, in, out, err);
+}
+
+int runCleanCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err) {
+    return runCleanCommand(args, in, out, err, isatty(STDIN_FILENO) == 1);
+}
+
+}  // namespace qz7::cli
