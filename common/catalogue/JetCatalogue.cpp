@@ -8,7 +8,7 @@
 #include "JetQueryText.h"
 #include "JetTypeMap.h"
 #include "JetViewColumns.h"
-#include "db/jet/JetConnection.h"
+#include "db/jet/JetFile.h"
 
 namespace qz7::catalogue {
 
@@ -188,12 +188,11 @@ db::Error missing(const QString& kind, const QString& name, const QString& sourc
 }  // namespace
 
 JetCatalogue::JetCatalogue(db::ConnectionPtr connection) : connection_(std::move(connection)) {
-    const auto* jet = dynamic_cast<const db::JetConnection*>(connection_.get());
-    if (!jet)
+    file_ = connection_->jetFile();
+    if (!file_)
         throw db::Error(db::errc::kNotSupported,
                         QStringLiteral("The Access/Jet catalogue needs an Access/Jet connection."),
                         connection_->dataSource());
-    file_ = &jet->file();
 }
 
 const std::vector<Entry>& JetCatalogue::entries() {

@@ -10,6 +10,7 @@
 #include "StoreRecovery.h"
 #include "settings/Qz7Settings.h"
 #include "store/StoreAdmin.h"
+#include "store/StoreFiles.h"
 
 namespace qz7::cli {
 
@@ -129,8 +130,10 @@ int runInit(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream& 
     return kExitOk;
 }
 
-int runCheck(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream&) {
+int runCheck(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream& err) {
     const QString folder = shownFolder(args.folder);
+    if (const QString problem = store::storeFolderProblem(args.folder); !problem.isEmpty())
+        return failWith(err, QStringLiteral("check"), problem);
     const auto result =
         store::checkStores(args.folder, settings::readSettings(args.folder).storePassword);
     printReports(result.stores, out);
