@@ -1,5 +1,6 @@
 #include "frmToolWindows.h"
 
+#include "compare/frmCompare.h"
 #include "publisher/frmDataPublish.h"
 
 namespace qz7::datatool {
@@ -13,10 +14,14 @@ OpenToolWindow modalToolWindows(ui::Prompts& prompts, QString programFolder) {
                 window.exec();
                 return;
             }
-            // The cleaner, the update and the compare windows open here once they exist.
+            case ToolWindow::Compare: {
+                frmCompare window(prompts, programFolder, parent);
+                window.exec();
+                return;
+            }
+            // The cleaner and the update windows open here once they exist.
             case ToolWindow::Cleaner:
             case ToolWindow::UpdateSystem:
-            case ToolWindow::Compare:
                 return;
         }
     };

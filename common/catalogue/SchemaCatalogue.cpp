@@ -31,4 +31,11 @@ const Entry* SchemaCatalogue::entry(const QString& name) {
     return nullptr;
 }
 
+std::vector<EntrySummary> SchemaCatalogue::summaries() {
+    std::vector<EntrySummary> result;
+    result.reserve(entries().size());
+    for (const Entry& e : entries()) result.push_back({e.name, e.type, e.columns.size()});
+    return result;
+}
+
 }  // namespace qz7::catalogue

@@ -104,6 +104,13 @@ struct Entry {
     const Key* primaryKey() const;
 };
 
+// Name, kind and number of columns of an entry: all that a comparison of tables reads.
+struct EntrySummary {
+    QString name;
+    QString type;
+    qsizetype columnCount = 0;
+};
+
 // The catalogue of one source database: every table and view with columns, keys and indexes.
 // Readers load the entries once, in the catalogue's own stable order. Every operation throws
 // db::Error when the database cannot be read.
@@ -114,6 +121,10 @@ public:
     virtual const std::vector<Entry>& entries() = 0;
     int entryCount() { return static_cast<int>(entries().size()); }
     const Entry* entry(const QString& name);  // exact name, letter case included
+
+    // The summary of every entry, in entries() order and with its answers. A reader whose
+    // entries cost a query or more per table may give them without reading keys and indexes.
+    virtual std::vector<EntrySummary> summaries();
 
     // The column rows of a table, ordered by ordinal position.
     virtual std::vector<ColumnRow> columnRows(const QString& table) = 0;

@@ -235,10 +235,14 @@ const std::vector<Entry>& SqliteCatalogue::entries() {
     return entries_;
 }
 
-void SqliteCatalogue::load() {
-    const std::vector<db::Row> objects = connection_->rows(
+std::vector<db::Row> SqliteCatalogue::listedObjects() {
+    return connection_->rows(
         QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view')"
                        " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+}
+
+void SqliteCatalogue::load() {
+    const std::vector<db::Row> objects = listedObjects();
     entries_.clear();
     sources_.clear();
     byFoldedName_.clear();
@@ -254,6 +258,25 @@ void SqliteCatalogue::load() {
     }
     resolveForeignKeyColumns();
     loaded_ = true;
+}
+
+std::vector<EntrySummary> SqliteCatalogue::summaries() {
+    if (loaded_) return SchemaCatalogue::summaries();
+    std::vector<EntrySummary> result;
+    for (const db::Row& object : listedObjects()) {
+        const QString name = object[1].toString();
+        const bool view = object[0].toString() == QLatin1String("view");
+        EntrySummary summary{name, view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"), 0};
+        try {
+            summary.columnCount = static_cast<qsizetype>(
+                connection_->rows(pragma(*connection_, "table_info", name)).size());
+        } catch (const db::Error& e) {
+            // As the entries: a view that no longer compiles has no columns.
+            if (!view) throw unreadable(QStringLiteral("table"), name, e);
+        }
+        result.push_back(std::move(summary));
+    }
+    return result;
 }
 
 Entry SqliteCatalogue::readTable(const QString& name, Source& source) {

@@ -13,6 +13,8 @@ public:
     explicit SqliteCatalogue(db::ConnectionPtr connection);
 
     const std::vector<Entry>& entries() override;
+    // Before the entries are read: one pragma per table or view instead of a handful.
+    std::vector<EntrySummary> summaries() override;
     std::vector<ColumnRow> columnRows(const QString& table) override;
     QString viewText(const QString& view) override;
     void readAll(const QString& view) override;
@@ -25,6 +27,8 @@ private:
     };
 
     void load();
+    // The tables and views of sqlite_master that the catalogue lists: type, name, sql.
+    std::vector<db::Row> listedObjects();
     Entry readTable(const QString& name, Source& source);
     Entry readView(const QString& name, Source& source);
     void resolveForeignKeyColumns();

@@ -129,9 +129,12 @@ qint16 DataHelper::FindField(const QString& column, const QString& table, db::Co
     return 0;
 }
 
-qint16 DataHelper::GetFieldCount(const QString& table, const QString& connectionText, int) {
-    const db::ConnectionPtr connection = db::open(connectionText);
-    const std::optional<QStringList> names = tableColumnNames(*connection, table);
+qint16 DataHelper::GetFieldCount(const QString& table, const QString& connectionText, int flag) {
+    return GetFieldCount(table, *db::open(connectionText), flag);
+}
+
+qint16 DataHelper::GetFieldCount(const QString& table, db::Connection& connection, int) {
+    const std::optional<QStringList> names = tableColumnNames(connection, table);
     if (!names) return -1;
     return static_cast<qint16>(std::min<qsizetype>(names->size(), std::numeric_limits<qint16>::max()));
 }

@@ -51,6 +51,8 @@ public:
     // The number of columns of table in the database of connectionText, -1 when it has no such
     // table. Throws db::Error when the database cannot be opened.
     static qint16 GetFieldCount(const QString& table, const QString& connectionText, int flag = 0);
+    // The same on an open connection, so a caller that asks about many tables opens it once.
+    static qint16 GetFieldCount(const QString& table, db::Connection& connection, int flag = 0);
 
     // Scripts are written as generated for every database kind.
     static QString ConvertScript(const QString& script, const QString& kind, bool flag1 = true, bool flag2 = true);

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "DataLinkPrompt.h"
 
@@ -41,6 +43,18 @@ Prompts::Answer answerOf(int clicked, Prompts::Buttons buttons) {
     return clicked == QMessageBox::Ok ? Prompts::Answer::Ok : Prompts::Answer::Cancel;
 }
 
+// A message box sizes itself to its text, so a short text ("Process done") would leave the program
+// title cut in the title bar. A spacer under the text makes room for the title and the title
+// bar's buttons.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    constexpr int kTitleBarButtons = 120;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 QtPrompts::QtPrompts(QString title, QWidget* parent) : title_(std::move(title)), parent_(parent) {}
@@ -50,12 +64,14 @@ QWidget* QtPrompts::owner() const { return parent_ ? parent_.data() : QApplicati
 void QtPrompts::message(const QString& text, Icon icon) {
     QMessageBox box(boxIcon(icon), title_, text, QMessageBox::Ok, owner());
     box.setTextFormat(Qt::PlainText);  // error texts may hold '<' and must show as written
+    makeRoomForTitle(box);
     box.exec();
 }
 
 Prompts::Answer QtPrompts::question(const QString& text, Buttons buttons, Answer defaultButton, Icon icon) {
     QMessageBox box(boxIcon(icon), title_, text, boxButtons(buttons), owner());
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     box.setDefaultButton(boxButton(defaultButton));
     // Escape and the close box give the negative button, whichever one is the default.
     box.setEscapeButton(buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel);

@@ -283,6 +283,25 @@ TEST_P(SqliteCatalogueTest, ReadAllProvesAViewOrNamesIt) {
     }
 }
 
+// Summaries come from one pragma per entry before the entries are read, from the entries after:
+// the same either way.
+TEST_P(SqliteCatalogueTest, SummariesAgreeWithTheEntries) {
+    const auto texts = [](const std::vector<catalogue::EntrySummary>& summaries) {
+        QStringList listed;
+        for (const auto& s : summaries)
+            listed << QStringLiteral("%1 %2 %3").arg(s.type, s.name).arg(s.columnCount);
+        return listed;
+    };
+    const QStringList early = texts(source->summaries());
+    QStringList fromEntries;
+    for (const Entry& e : source->entries())
+        fromEntries << QStringLiteral("%1 %2 %3").arg(e.type, e.name).arg(e.columns.size());
+    EXPECT_EQ(early, fromEntries);
+    EXPECT_EQ(texts(source->summaries()), fromEntries);
+    EXPECT_TRUE(fromEntries.contains(QStringLiteral("VIEW VBroken 0")));
+    EXPECT_TRUE(fromEntries.contains(QStringLiteral("TABLE Customer 9")));
+}
+
 TEST_P(SqliteCatalogueTest, EmptyDatabaseHasNoEntries) {
     source = openSource({QStringLiteral("PRAGMA user_version = 1")}, QStringLiteral("empty.db"));
     EXPECT_TRUE(source->entries().empty());
@@ -304,11 +323,14 @@ TEST(OpenCatalogue, TableThatCannotBeReadIsNamed) {
                         " 'CREATE VIRTUAL TABLE Odd USING nosuchmodule(x)')")});
     auto source =
         catalogue::openCatalogue(db::open(QStringLiteral("Provider=SQLite;Data Source=") + path));
-    try {
-        source->entries();
-        FAIL() << "an unreadable table was loaded";
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("table \"Odd\""))) << e.text().toStdString();
+    for (const bool summaries : {true, false}) {
+        try {
+            summaries ? (void)source->summaries() : (void)source->entries();
+            FAIL() << "an unreadable table was loaded";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("table \"Odd\"")))
+                << e.text().toStdString();
+        }
     }
 }
 

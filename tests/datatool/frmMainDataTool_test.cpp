@@ -1,13 +1,16 @@
 #include <QApplication>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "compare/frmCompare.h"
 #include "frmMainDataTool.h"
 #include "publisher/frmDataPublish.h"
 #include "ui/ConnectionBox.h"
 #include "ui/ScriptedPrompts.h"
 
+using qz7::datatool::frmCompare;
 using qz7::datatool::frmDataPublish;
 using qz7::datatool::frmMainDataTool;
 using qz7::datatool::ToolWindow;
@@ -48,6 +51,7 @@ private slots:
     void eachEnabledItemOpensItsWindow();
     void itemsWithoutActionDoNothing();
     void publisherOpensModalAndFreshEachTime();
+    void compareOpensModalAndFreshEachTime();
 
 private:
     QTemporaryDir folder_;
@@ -168,6 +172,35 @@ void frmMainDataToolTest::publisherOpensModalAndFreshEachTime() {
         QVERIFY(!window.findChild<frmDataPublish*>());
     }
     const QString fresh = QStringLiteral("modal=1 text= counter=0");
+    QCOMPARE(seen, (QStringList{fresh, fresh}));
+    QVERIFY(prompts.calls().empty());
+}
+
+void frmMainDataToolTest::compareOpensModalAndFreshEachTime() {
+    ScriptedPrompts prompts;
+    frmMainDataTool window(prompts, folder_.path());
+
+    // What each opening showed: modal, its caption, its To text and the lines of its list.
+    QStringList seen;
+    for (int opening = 0; opening < 2; ++opening) {
+        QTimer::singleShot(0, &window, [&] {
+            if (auto* compare = window.findChild<frmCompare*>()) {
+                auto* to = compare->findChild<ConnectionBox*>("txtConnectionStringTo");
+                auto* list = compare->findChild<QListWidget*>("List1");
+                seen << QStringLiteral("modal=%1 caption=%2 to=%3 lines=%4")
+                            .arg(compare->isModal() && compare->isVisible())
+                            .arg(compare->windowTitle(), to->text())
+                            .arg(list->count());
+                // Traces that a reused window would still show.
+                to->setText(QStringLiteral("Provider=SQLite;Data Source=/first.db"));
+                list->addItem(QStringLiteral("0 - Stock -  Table Not Found."));
+            }
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        menuItem(window, "mnuCheck")->trigger();
+        QVERIFY(!window.findChild<frmCompare*>());
+    }
+    const QString fresh = QStringLiteral("modal=1 caption=Compare Data- V.1.0.41 to= lines=0");
     QCOMPARE(seen, (QStringList{fresh, fresh}));
     QVERIFY(prompts.calls().empty());
 }

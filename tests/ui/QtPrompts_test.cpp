@@ -63,6 +63,7 @@ private slots:
     void questionShowsTheRequestedDefaultAndIcon();
     void questionClosedWithoutChoiceIsNo();
     void messageHasOnlyOkAndShowsTextAsWritten();
+    void shortMessageLeavesRoomForTheTitle();
     void saveFileNameGivesTheProposedNameOnCancel();
     void saveFileNameGivesTheChosenFile();
 };
@@ -123,6 +124,21 @@ void QtPromptsTest::messageHasOnlyOkAndShowsTextAsWritten() {
     QCOMPARE(shown.icon, QMessageBox::NoIcon);
     QCOMPARE(shown.format, Qt::PlainText);
     QCOMPARE(shown.text, text);
+}
+
+void QtPromptsTest::shortMessageLeavesRoomForTheTitle() {
+    const QString title = QStringLiteral("QZ7 Database Tool");
+    int width = 0;
+    int titleWidth = 0;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        width = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(title);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompts(title).message(QStringLiteral("Process done"));
+    QVERIFY2(width > titleWidth + 100, qPrintable(QStringLiteral("box %1 px, title %2 px")
+                                                       .arg(width)
+                                                       .arg(titleWidth)));
 }
 
 void QtPromptsTest::saveFileNameGivesTheProposedNameOnCancel() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CompareCommand.h"
 #include "PublishCommand.h"
 #include "StoreCommands.h"
 
@@ -15,22 +16,30 @@ struct Command {
     const char* name;
     Handler handler;
     QStringList (*usage)();
+    // A command whose failed run also exits with 2 (compare, where 1 means "differences") prints
+    // its own usage when its command line is wrong.
+    bool failureIsTwo = false;
 };
 
 const Command kCommands[] = {
     {"store", runStoreCommand, storeUsage},
     {"publish", runPublishCommand, publishUsage},
+    {"compare", runCompareCommand, compareUsage, true},
 };
 
-void printUsage(QTextStream& err) {
+void printAllUsage(QTextStream& err) {
     QStringList lines;
     for (const Command& command : kCommands) lines << command.usage();
+    printUsage(lines, err);
+}
+
+}  // namespace
+
+void printUsage(const QStringList& lines, QTextStream& err) {
     for (int i = 0; i < lines.size(); ++i)
         err << (i == 0 ? "usage: " : "       ") << lines.at(i) << '\n';
     err.flush();
 }
-
-}  // namespace
 
 int run(const QStringList& args) {
     QTextStream in(stdin);
@@ -45,12 +54,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
 }
 
 int run(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err) {
-    int status = kExitBadCommand;
+    const Command* chosen = nullptr;
     for (const Command& command : kCommands)
-        if (!args.isEmpty() && args.first() == QLatin1String(command.name))
-            status = command.handler(args.mid(1), in, out, err);
+        if (!args.isEmpty() && args.first() == QLatin1String(command.name)) chosen = &command;
+    const int status = chosen ? chosen->handler(args.mid(1), in, out, err) : kExitBadCommand;
     out.flush();
-    if (status == kExitBadCommand) printUsage(err);
+    if (status == kExitBadCommand && !(chosen && chosen->failureIsTwo)) printAllUsage(err);
     err.flush();
     return status;
 }

@@ -1,0 +1,147 @@
+#include "CompareCommand.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "OptionValues.h"
+#include "Qz7Command.h"
+#include "compare/CompareLines.h"
+#include "compare/TableComparison.h"
+#include "store/StoreConnection.h"
+#include "store/StoreFiles.h"
+#include "store/StorePassword.h"
+
+namespace qz7::cli {
+
+namespace {
+
+const char* const kProgram = "qz7 compare";
+
+constexpr int kNoDifference = 0;
+constexpr int kDifferences = 1;
+constexpr int kFailed = 2;
+
+// One side as the command line names it: a connection text, or a store of the store folder
+// opened with the store password, so no password appears on the command line.
+struct SideArgs {
+    QString connection;
+    QString store;
+};
+
+struct CompareArgs {
+    SideArgs from;
+    SideArgs to;
+    QString storeFolder;
+    bool fields = false;
+};
+
+// Options that take the next argument as their value; a connection text also has its file form.
+struct ValueSpec {
+    const char* name;
+    QString SideArgs::*field;
+    SideArgs CompareArgs::*side;
+    bool fileForm;
+};
+
+const ValueSpec kValues[] = {
+    {"--from", &SideArgs::connection, &CompareArgs::from, true},
+    {"--from-store", &SideArgs::store, &CompareArgs::from, false},
+    {"--to", &SideArgs::connection, &CompareArgs::to, true},
+    {"--to-store", &SideArgs::store, &CompareArgs::to, false},
+};
+
+const ValueSpec* valueOption(const QString& arg) {
+    for (const ValueSpec& spec : kValues)
+        if (OptionValues::names(arg, QLatin1String(spec.name), spec.fileForm)) return &spec;
+    return nullptr;
+}
+
+QString requireSide(const SideArgs& side, const QString& name) {
+    if (side.connection.isEmpty() == side.store.isEmpty())
+        return QStringLiteral("give one of --%1-file FILE, --%1 TEXT or --%1-store FILE").arg(name);
+    return {};
+}
+
+QString parseArgs(const QStringList& args, QTextStream& in, CompareArgs& parsed) {
+    OptionValues values(in);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--fields")) {
+            parsed.fields = true;
+            continue;
+        }
+        const ValueSpec* option = valueOption(arg);
+        const bool storeFolder = arg == QLatin1String("--store-folder");
+        if (!option && !storeFolder) return QStringLiteral("unknown argument %1").arg(arg);
+        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
+        if (storeFolder) {
+            parsed.storeFolder = QFileInfo(args.at(++i)).absoluteFilePath();
+            continue;
+        }
+        const std::optional<QString> value =
+            values.take(arg, QLatin1String(option->name), args.at(++i));
+        if (!value) return values.complaint();
+        parsed.*option->side.*option->field = *value;
+    }
+    for (const auto& [side, name] :
+         {std::pair{&parsed.from, "from"}, std::pair{&parsed.to, "to"}}) {
+        const QString complaint = requireSide(*side, QLatin1String(name));
+        if (!complaint.isEmpty()) return complaint;
+    }
+    if (parsed.storeFolder.isEmpty()) parsed.storeFolder = store::programFolder();
+    return {};
+}
+
+QString connectionText(const SideArgs& side, const QString& storeFolder) {
+    if (side.store.isEmpty()) return side.connection;
+    return store::StoreConnectionString(store::storePath(storeFolder, side.store));
+}
+
+// Keeps the lines; they are printed sorted once the run has ended, also when it failed.
+class LineCollector : public compare::CompareSink {
+public:
+    void clearLines() override { lines.clear(); }
+    void addLine(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+int compare(const CompareArgs& args, QTextStream& out, QTextStream& err) {
+    store::loadStorePassword(args.storeFolder);
+    compare::CompareOptions options;
+    options.fromText = connectionText(args.from, args.storeFolder);
+    options.toText = connectionText(args.to, args.storeFolder);
+    options.compareFieldCounts = args.fields;
+    LineCollector collector;
+    int status = kFailed;
+    try {
+        compare::runTableComparison(options, collector);
+        status = collector.lines.isEmpty() ? kNoDifference : kDifferences;
+    } catch (const db::Error& error) {
+        // The run names the side at fault; the layer's texts never hold a password.
+        err << kProgram << ": Error " << error.number() << ": " << error.text() << '\n';
+    } catch (const std::exception& error) {
+        err << kProgram << ": Error: " << QString::fromLocal8Bit(error.what()) << '\n';
+    }
+    for (const QString& line : compare::sortedLines(collector.lines)) out << line << '\n';
+    return status;
+}
+
+}  // namespace
+
+QStringList compareUsage() {
+    return {QStringLiteral("qz7 compare (--from-file FILE | --from TEXT | --from-store FILE)"),
+            QStringLiteral("            (--to-file FILE | --to TEXT | --to-store FILE)"),
+            QStringLiteral("            [--fields] [--store-folder DIR]")};
+}
+
+int runCompareCommand(const QStringList& args, QTextStream& in, QTextStream& out,
+                      QTextStream& err) {
+    CompareArgs parsed;
+    const QString complaint = parseArgs(args, in, parsed);
+    if (complaint.isEmpty()) return compare(parsed, out, err);
+    err << kProgram << ": " << complaint << '\n';
+    printUsage(compareUsage(), err);
+    return kFailed;
+}
+
+}  // namespace qz7::cli
