@@ -8,6 +8,7 @@
 #include "TerminationSignals.h"
 #include "desktop/QtTrayIcon.h"
 #include "frmAlerterTray.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 #include "ui/QtPrompts.h"
@@ -19,7 +20,7 @@ int main(int argc, char* argv[]) {
     // The program lives in the tray; a hidden main window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
     const QString folder = qz7::store::programFolder();
-    qz7::store::loadStorePassword(folder);
+    qz7::store::setStorePassword(qz7::settings::readSettings(folder).storePassword);
 
     qz7::ui::QtPrompts prompts(kApplicationTitle);
     QtTrayIcon tray;

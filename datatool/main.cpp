@@ -2,6 +2,7 @@
 
 #include "frmConventions.h"
 #include "frmMainDataTool.h"
+#include "settings/Qz7Settings.h"
 #include "store/RekeyRecovery.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -19,7 +20,7 @@ int main(int argc, char* argv[]) {
                                               ? qz7::ui::Prompts::Icon::Critical
                                               : qz7::ui::Prompts::Icon::Information);
     if (recovery.outcome == Outcome::Refused) return 1;
-    qz7::store::loadStorePassword(folder);
+    qz7::store::setStorePassword(qz7::settings::readSettings(folder).storePassword);
     qz7::datatool::frmMainDataTool window(prompts, folder);
     window.showMaximized();
     return app.exec();

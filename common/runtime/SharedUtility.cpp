@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "BuildNumber.h"
-#include "TextCipher.h"
+#include "crypto/TextCipher.h"
 
 namespace qz7::runtime {
 
@@ -109,11 +109,11 @@ qint16 SharedUtility::ToShortNumber(const QString& text, bool lenient) { return 
 qint32 SharedUtility::ToWholeNumber(const QString& text, bool lenient) { return toWhole<qint32>(text, lenient); }
 
 QString SharedUtility::EncipherText(const QString& plain, const QString& keyText) {
-    return encipherText(plain, keyText);
+    return crypto::encipherText(plain, keyText);
 }
 
 QString SharedUtility::DecipherText(const QString& enciphered, const QString& keyText) {
-    return decipherText(enciphered, keyText);
+    return crypto::decipherText(enciphered, keyText);
 }
 
 QStringList SharedUtility::SplitCommandLine(const QString& parameterText) {

@@ -7,13 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstring>
 
 #include "runtime/FileIdentity.h"
-#include "store/StorePassword.h"
 
 namespace qz7::runtime {
 
@@ -153,10 +151,6 @@ void requireReplaceable(const QString& path) {
 
 TextFileWriter::TextFileWriter(QString encoding) : encoding_(std::move(encoding).trimmed()) {}
 
-TextFileWriter TextFileWriter::configured(const QString& programFolder) {
-    return TextFileWriter(configuredTextEncoding(programFolder));
-}
-
 QByteArray TextFileWriter::encode(const QString& text, const QString& path) const {
     QStringEncoder encoder = encoderFor(encoding_);
     if (!encoder.isValid())
@@ -183,15 +177,6 @@ void TextFileWriter::write(const QString& path, const QString& text) const {
 
 void TextFileWriter::writeLine(const QString& path, const QString& text) const {
     write(path, text + kCrLf);
-}
-
-QString configuredTextEncoding(const QString& programFolder) {
-    const QString ini = store::settingsFilePath(programFolder);
-    if (!QFile::exists(ini)) return {};
-    return QSettings(ini, QSettings::IniFormat)
-        .value(QStringLiteral("Files/Encoding"))
-        .toString()
-        .trimmed();
 }
 
 }  // namespace qz7::runtime

@@ -46,11 +46,9 @@ void requireReplaceable(const QString& path);
 class TextFileWriter {
 public:
     // encoding: a code page name as ICU and Qt know it ("UTF-8", "UTF-16", "ISO-8859-1",
-    // "windows-874", "TIS-620", ...); empty or "System" for the system's encoding.
+    // "windows-874", "TIS-620", ...); empty or "System" for the system's encoding. The programs
+    // pass the one their settings name (settings::Qz7Settings::fileEncoding).
     explicit TextFileWriter(QString encoding = {});
-
-    // The writer of the encoding that [Files] Encoding= of qz7.ini in programFolder names.
-    static TextFileWriter configured(const QString& programFolder);
 
     const QString& encoding() const { return encoding_; }
 
@@ -68,8 +66,5 @@ private:
 
     QString encoding_;
 };
-
-// The encoding named by [Files] Encoding= in qz7.ini of programFolder; empty when not set.
-QString configuredTextEncoding(const QString& programFolder);
 
 }  // namespace qz7::runtime

@@ -12,8 +12,8 @@
 
 #include "OwnerOnlyFile.h"
 #include "StoreFiles.h"
-#include "StorePassword.h"
 #include "db/Error.h"
+#include "settings/Qz7Settings.h"
 
 namespace qz7::store {
 
@@ -155,12 +155,12 @@ std::unique_ptr<QLockFile> lockRekey(const QString& folder, QString& holder) {
 
 bool hasInterruptedWrites(const QString& folder) {
     return !scratchLeftovers(rekeyJournalPath(folder)).isEmpty() ||
-           !scratchLeftovers(settingsFilePath(folder)).isEmpty();
+           !scratchLeftovers(settings::settingsFilePath(folder)).isEmpty();
 }
 
 void removeInterruptedWrites(const QString& folder) {
     removeScratchLeftovers(rekeyJournalPath(folder));
-    removeScratchLeftovers(settingsFilePath(folder));
+    removeScratchLeftovers(settings::settingsFilePath(folder));
 }
 
 void swapIn(const RekeyPaths& paths) {

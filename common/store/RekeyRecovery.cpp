@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "RekeyJournal.h"
-#include "StorePassword.h"
 #include "db/Error.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
+#include "settings/Qz7Settings.h"
 
 namespace qz7::store {
 
@@ -56,9 +56,8 @@ QString firstCopy(const QString& folder, const RekeyPlan& plan,
 
 // The settings decide: the change stands once they name the new password, and not before. The
 // files themselves tell which password the settings name, so the journal holds no password.
-Direction directionOf(const QString& folder, const RekeyPlan& plan) {
+Direction directionOf(const QString& folder, const RekeyPlan& plan, const QString& password) {
     if (plan.stage == RekeyPlan::Stage::Committed) return Direction::Complete;
-    const QString password = readStorePassword(folder);
     if (opensWith(firstCopy(folder, plan, oldCopy), password)) return Direction::Undo;
     if (opensWith(firstCopy(folder, plan, newCopy), password)) return Direction::Complete;
     return Direction::Unknown;
@@ -75,11 +74,12 @@ RekeyRecovery refused(const QString& folder, const QString& reason, const QStrin
 
 RekeyRecovery recover(const QString& folder, const RekeyPlan& plan) {
     const QString shown = native(folder);
-    const bool fromEnvironment = qEnvironmentVariableIsSet("QZ7_STORE_PASSWORD");
-    const QString settings =
-        fromEnvironment ? QStringLiteral("QZ7_STORE_PASSWORD") : native(settingsFilePath(folder));
+    const settings::Qz7Settings configured = settings::readSettings(folder);
+    const bool fromEnvironment = configured.storePasswordFromEnvironment;
+    const QString named = fromEnvironment ? QStringLiteral("QZ7_STORE_PASSWORD")
+                                          : native(settings::settingsFilePath(folder));
     db::closeIdleConnections();  // no pooled connection may keep a file open that moves
-    switch (directionOf(folder, plan)) {
+    switch (directionOf(folder, plan, configured.storePassword)) {
         case Direction::Complete:
             completeRekey(folder, plan);
             // A change under QZ7_STORE_PASSWORD is finished before the administrator sets it.
@@ -88,13 +88,13 @@ RekeyRecovery recover(const QString& folder, const RekeyPlan& plan) {
                                    "finished: every store has the new password%2.")
                         .arg(shown, fromEnvironment
                                         ? QStringLiteral(", which QZ7_STORE_PASSWORD must name")
-                                        : QStringLiteral(", which %1 names").arg(settings))};
+                                        : QStringLiteral(", which %1 names").arg(named))};
         case Direction::Undo:
             undoRekey(folder, plan);
             return {RekeyRecovery::Outcome::Undone,
                     QStringLiteral("An interrupted change of the store password in %1 was undone: "
                                    "every store opens with the old password that %2 names.")
-                        .arg(shown, settings)};
+                        .arg(shown, named)};
         case Direction::Unknown:
             break;
     }
@@ -102,7 +102,7 @@ RekeyRecovery recover(const QString& folder, const RekeyPlan& plan) {
                    QStringLiteral("the password that %1 names opens neither the old nor the new "
                                   "copies of the stores. Set it back to the old password to undo "
                                   "the change or to the new one to finish it.")
-                       .arg(settings),
+                       .arg(named),
                    rekeyFileState(folder, plan));
 }
 

@@ -17,7 +17,7 @@ struct RekeyRecovery {
 };
 
 // Finishes or undoes a change of the store password that was interrupted in folder, so that every
-// store opens with the password the settings name (readStorePassword). Every program and every
+// store opens with the password the settings name (settings::readSettings). Every program and every
 // command that uses the stores calls it first, before it opens any store. Touches nothing when no
 // change is recorded. Refuses, listing each store's files, when the settings name neither password
 // of the change, a file is missing or cannot be moved, or another process is changing the stores.

@@ -1,7 +1,7 @@
 #include "SampleData.h"
 
 #include "SampleBusinessTables.h"
-#include "runtime/TextCipher.h"
+#include "crypto/TextCipher.h"
 
 namespace qz7::store {
 
@@ -291,10 +291,10 @@ std::vector<SampleRows> alerterTaskRows(const QString& storePassword, const QDat
         {QStringLiteral("QZ7TAlerterTask"),
          columnList("TALTID TALTTDTSID TALTUserName TALTUserPassword TALTTBraCode TALTEvery "
                     "TALTBottom TALTRight TALTAutohide TALTOnChangeOnly TALTLastRun TALTRunCount"),
-         {{1, 1, "somchai", runtime::encipherText(QStringLiteral("Po@2024"), storePassword),
-           "00000", 1.0, 450, 30, 0.1, 0, lastRun.addSecs(-3600), 0},
-          {2, 2, "malee", runtime::encipherText(QStringLiteral("Lanna 99"), storePassword), "",
-           60.0, 450, 30, 0.0, 1, lastRun, 0}}}};
+         {{1, 1, "somchai", crypto::encipherText(QStringLiteral("Po@2024"), storePassword), "00000",
+           1.0, 450, 30, 0.1, 0, lastRun.addSecs(-3600), 0},
+          {2, 2, "malee", crypto::encipherText(QStringLiteral("Lanna 99"), storePassword), "", 60.0,
+           450, 30, 0.0, 1, lastRun, 0}}}};
 }
 
 std::vector<SampleRows> concat(std::vector<std::vector<SampleRows>> parts) {

@@ -16,6 +16,7 @@
 #include "StoreSchema.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
+#include "settings/Qz7Settings.h"
 
 namespace qz7::store {
 
@@ -262,16 +263,16 @@ void exportStore(const QString& path, const QString& staged, const QString& oldP
 // Records the new password where the programs read it, and proves it was written. Replacing
 // qz7.ini is the moment the change takes effect: until then an interrupted change is undone.
 void savePasswordSetting(const QString& folder, const QString& newPassword, RekeyResult& result) {
-    if (qEnvironmentVariableIsSet("QZ7_STORE_PASSWORD")) {
+    if (settings::readSettings(folder).storePasswordFromEnvironment) {
         result.environmentOverrides = true;
         return;
     }
     writeStorePasswordSetting(folder, newPassword);
-    if (readStorePassword(folder) != newPassword)
+    if (settings::readSettings(folder).storePassword != newPassword)
         throw db::Error(kFileError,
                         QStringLiteral("The new password cannot be read back from \"%1\".")
-                            .arg(native(settingsFilePath(folder))),
-                        native(settingsFilePath(folder)));
+                            .arg(native(settings::settingsFilePath(folder))),
+                        native(settings::settingsFilePath(folder)));
     result.passwordSaved = true;
 }
 

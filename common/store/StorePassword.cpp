@@ -7,6 +7,7 @@
 #include "BuildInfo.h"
 #include "OwnerOnlyFile.h"
 #include "db/Error.h"
+#include "settings/Qz7Settings.h"
 
 namespace qz7::store {
 
@@ -32,33 +33,19 @@ QByteArray currentSettings(const QString& ini) {
 }
 }  // namespace
 
-QString settingsFilePath(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("qz7.ini")); }
-
-QString readStorePassword(const QString& programFolder) {
-    if (qEnvironmentVariableIsSet("QZ7_STORE_PASSWORD")) return qEnvironmentVariable("QZ7_STORE_PASSWORD");
-    const QString ini = settingsFilePath(programFolder);
-    if (QFile::exists(ini)) {
-        QSettings settings(ini, QSettings::IniFormat);
-        const QVariant value = settings.value(QStringLiteral("Stores/Password"));
-        if (value.isValid()) return value.toString();
-    }
-    return QString::fromUtf8(build::kDefaultStorePassword);
-}
-
-void loadStorePassword(const QString& programFolder) { current() = readStorePassword(programFolder); }
 void setStorePassword(const QString& password) { current() = password; }
 QString StorePassword() { return current(); }
 
 void writeStorePasswordSetting(const QString& programFolder, const QString& password) {
-    const QString ini = settingsFilePath(programFolder);
+    const QString ini = settings::settingsFilePath(programFolder);
     // QSettings makes its files readable by everyone; here it only ever works inside the private
     // folder of replaceOwnerOnly, on a copy that was created owner-only.
     replaceOwnerOnly(ini, [&](const QString& scratch) {
         writeNewOwnerOnly(scratch, currentSettings(ini));
-        QSettings settings(scratch, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Stores/Password"), password);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
+        QSettings written(scratch, QSettings::IniFormat);
+        written.setValue(QStringLiteral("Stores/Password"), password);
+        written.sync();
+        if (written.status() != QSettings::NoError)
             settingsError(ini, QStringLiteral("the new settings cannot be written"));
     });
 }

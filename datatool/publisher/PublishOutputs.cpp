@@ -6,8 +6,8 @@
 #include "db/Open.h"
 #include "runtime/FileIdentity.h"
 #include "runtime/TextFileWriter.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreFiles.h"
-#include "store/StorePassword.h"
 
 namespace qz7::publisher {
 
@@ -39,7 +39,7 @@ QList<KeptFile> keptFiles(const QString& connectionText, const QString& storeFol
     for (const QString& name : store::allStoreFiles())
         if (name != store::kCatalogueStore)
             kept << folderFile(storeFolder, name, QStringLiteral("the store"));
-    kept << KeptFile{store::settingsFilePath(storeFolder),
+    kept << KeptFile{settings::settingsFilePath(storeFolder),
                      QStringLiteral("the settings file of the store folder"), true};
     return kept;
 }

@@ -14,6 +14,7 @@
 #include "publisher/PublishScriptFile.h"
 #include "publisher/TableRegisterExport.h"
 #include "runtime/TextFileWriter.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreFiles.h"
 #include "ui/Prompts.h"
 
@@ -52,7 +53,7 @@ void frmDataPublish::checkOutput(const QString& path, const QString& role, bool 
 
 // Read for every save, so a changed setting counts without reopening the window.
 runtime::TextFileWriter frmDataPublish::textWriter() const {
-    return runtime::TextFileWriter::configured(programFolder_);
+    return runtime::TextFileWriter(settings::readSettings(programFolder_).fileEncoding);
 }
 
 publisher::PublishResult frmDataPublish::scriptBoxes() const {

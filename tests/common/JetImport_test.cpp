@@ -9,8 +9,8 @@
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Open.h"
 #include "db/jet/JetConnection.h"
-#include "store/JetImport.h"
-#include "store/JetViewTranslation.h"
+#include "import/JetImport.h"
+#include "import/JetViewTranslation.h"
 #include "store/StoreConnection.h"
 
 using namespace qz7;
@@ -115,8 +115,8 @@ TEST_F(JetImport, NorthwindBecomesAStoreWithTheSameCatalogue) {
     QZ7_ACCESS_FIXTURE(source, folder, "nwind.mdb");
     const QByteArray before = test::fileBytes(source);
 
-    const store::JetImportResult result =
-        store::importJetFile(source, QString(), destination(), kPassword);
+    const import::JetImportResult result =
+        import::importJetFile(source, QString(), destination(), kPassword);
 
     EXPECT_EQ(test::fileBytes(source), before);
     EXPECT_EQ(leftovers({"nwind.mdb", "Imported.dat"}), QStringList());
@@ -169,7 +169,7 @@ TEST_F(JetImport, EverySampleKeepsItsTablesThroughTheStore) {
         SCOPED_TRACE(name);
         QZ7_ACCESS_FIXTURE(source, folder, name);
         const QString target = folder.file(QString::fromLatin1(name) + QStringLiteral(".dat"));
-        store::importJetFile(source, QString(), target, kPassword);
+        import::importJetFile(source, QString(), target, kPassword);
         auto jet = catalogue::openCatalogue(db::open(test::jetConnectionText(source)));
         auto imported =
             catalogue::openCatalogue(db::open(store::StoreConnectionString(target, kPassword)));
@@ -181,8 +181,8 @@ TEST_F(JetImport, EverySampleKeepsItsTablesThroughTheStore) {
 // the others are reported with SQLite's reason.
 TEST_F(JetImport, ViewsThatSqliteRunsAreKeptTheOthersReported) {
     QZ7_ACCESS_FIXTURE(source, folder, "nwind.mdb");
-    const store::JetImportResult result =
-        store::importJetFile(source, QString(), destination(), kPassword);
+    const import::JetImportResult result =
+        import::importJetFile(source, QString(), destination(), kPassword);
     auto imported = importedCatalogue();
     db::Connection& store = imported->connection();
 
@@ -212,7 +212,7 @@ TEST_F(JetImport, RefusesAndFailsWithoutLeavingAStore) {
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("keep me");
     existing.close();
-    EXPECT_THROW(store::importJetFile(source, QString(), destination(), kPassword), db::Error);
+    EXPECT_THROW(import::importJetFile(source, QString(), destination(), kPassword), db::Error);
     EXPECT_EQ(test::fileBytes(destination()), QByteArray("keep me"));
     ASSERT_TRUE(QFile::remove(destination()));
 
@@ -222,15 +222,15 @@ TEST_F(JetImport, RefusesAndFailsWithoutLeavingAStore) {
     plain.write("not a database");
     plain.close();
     const std::function<void()> failures[] = {
-        [&] { store::importJetFile(source, QString(), destination(), QString()); },
-        [&] { store::importJetFile(notJet, QString(), destination(), kPassword); },
+        [&] { import::importJetFile(source, QString(), destination(), QString()); },
+        [&] { import::importJetFile(notJet, QString(), destination(), kPassword); },
         [&] {
-            store::importJetFile(folder.file(QStringLiteral("none.mdb")), QString(), destination(),
-                                 kPassword);
+            import::importJetFile(folder.file(QStringLiteral("none.mdb")), QString(), destination(),
+                                  kPassword);
         },
         [&] {
-            store::importJetFile(source, QString(), folder.file(QStringLiteral("no/folder.dat")),
-                                 kPassword);
+            import::importJetFile(source, QString(), folder.file(QStringLiteral("no/folder.dat")),
+                                  kPassword);
         },
     };
     for (const auto& failure : failures) {
@@ -253,7 +253,7 @@ TEST_F(JetImport, BuildsTheStoreWhereNoLinkCanBePlanted) {
     ASSERT_TRUE(QFile::copy(victim, own));
     ASSERT_TRUE(QFile::link(victim, destination() + QStringLiteral(".qz7new")));
 
-    store::importJetFile(source, QString(), destination(), kPassword);
+    import::importJetFile(source, QString(), destination(), kPassword);
 
     EXPECT_EQ(test::fileBytes(victim), QByteArray("victim's bytes"));
     EXPECT_EQ(test::fileBytes(own), QByteArray("victim's bytes"));
@@ -283,6 +283,6 @@ TEST(JetViewTranslation, RewritesWhatSqliteReadsDifferently) {
          "SELECT a FROM T WHERE s = 'No' AND n = #bad#"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(store::sqliteViewQuery(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite))
+        EXPECT_EQ(import::sqliteViewQuery(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite))
             << c.jet;
 }

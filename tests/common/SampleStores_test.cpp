@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "crypto/TextCipher.h"
 #include "db/Open.h"
-#include "runtime/TextCipher.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
@@ -291,7 +291,7 @@ TEST_F(SampleStores, OneAlerterTaskIsDueAndItsPasswordDeciphers) {
                 .toString()
                 .isEmpty());
         const QString stored = task.at(2).toString();
-        const QString plain = runtime::decipherText(stored, kPassword);
+        const QString plain = crypto::decipherText(stored, kPassword);
         EXPECT_FALSE(plain.isEmpty());
         EXPECT_NE(stored, plain);
     }

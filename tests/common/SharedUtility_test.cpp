@@ -9,12 +9,12 @@
 #include <stdexcept>
 
 #include "TestSupport.h"
+#include "crypto/TextCipher.h"
 #include "db/Error.h"
 #include "runtime/SharedUtility.h"
 #include "runtime/SkipOnError.h"
-#include "runtime/TextCipher.h"
 
-using qz7::runtime::CipherError;
+using qz7::crypto::CipherError;
 using qz7::runtime::SharedUtility;
 using qz7::test::TempFolder;
 

@@ -6,10 +6,10 @@
 
 #include "TestSupport.h"
 #include "db/Open.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
-#include "store/StorePassword.h"
 
 using namespace qz7;
 using store::StoreStatus;
@@ -165,7 +165,7 @@ TEST_F(StoreRekey, EveryStoreTakesTheNewPasswordAndTheSettingRecordsIt) {
     const auto result = store::rekeyStores(folder.path(), kPassword, kNewPassword);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.passwordSaved);
-    EXPECT_EQ(store::readStorePassword(folder.path()), kNewPassword);
+    EXPECT_EQ(settings::readSettings(folder.path()).storePassword, kNewPassword);
 
     EXPECT_TRUE(store::checkStores(folder.path(), kNewPassword).ok);
     const auto withOld = store::checkStores(folder.path(), kPassword);
@@ -183,7 +183,7 @@ TEST_F(StoreRekey, ADamagedStoreStopsTheRekeyBeforeAnyStoreChanges) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(store::kConfigStore)) << result.error.toStdString();
     expectUnchanged(before, store::kConfigStore);
-    EXPECT_FALSE(QFile::exists(store::settingsFilePath(folder.path())));
+    EXPECT_FALSE(QFile::exists(settings::settingsFilePath(folder.path())));
 }
 
 TEST_F(StoreRekey, AFailedSwapPutsBackTheStoresAlreadySwapped) {
@@ -212,7 +212,7 @@ TEST_F(StoreRekey, WithTheEnvironmentSettingTheIniIsLeftAlone) {
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.environmentOverrides);
     EXPECT_FALSE(result.passwordSaved);
-    EXPECT_FALSE(QFile::exists(store::settingsFilePath(folder.path())));
+    EXPECT_FALSE(QFile::exists(settings::settingsFilePath(folder.path())));
     EXPECT_TRUE(store::checkStores(folder.path(), kNewPassword).ok);
 }
 

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "db/Open.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -28,19 +29,6 @@ TEST(StoreConnectionString, ExactText) {
               QStringLiteral("p;w"));
 }
 
-TEST(StorePassword, EnvironmentThenIniThenDefault) {
-    TempFolder folder;
-    qunsetenv("QZ7_STORE_PASSWORD");
-    EXPECT_EQ(store::readStorePassword(folder.path()), QStringLiteral("kd73518"));
-    store::writeStorePasswordSetting(folder.path(), QStringLiteral("from-ini"));
-    EXPECT_EQ(store::readStorePassword(folder.path()), QStringLiteral("from-ini"));
-    EXPECT_EQ(QFile::permissions(store::settingsFilePath(folder.path())) & (QFile::ReadOther | QFile::ReadGroup),
-              QFile::Permissions());
-    qputenv("QZ7_STORE_PASSWORD", "from-env");
-    EXPECT_EQ(store::readStorePassword(folder.path()), QStringLiteral("from-env"));
-    qunsetenv("QZ7_STORE_PASSWORD");
-}
-
 // A world-readable qz7.ini of an earlier version becomes owner-only, keeps its other settings and
 // leaves nothing beside it; a link to the settings keeps pointing at them.
 TEST(StorePassword, TheSettingsAreReplacedOwnerOnlyKeepingTheRest) {
@@ -55,7 +43,7 @@ TEST(StorePassword, TheSettingsAreReplacedOwnerOnlyKeepingTheRest) {
     }
     ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                 QFile::ReadOther));
-    const QString ini = store::settingsFilePath(folder.path());
+    const QString ini = settings::settingsFilePath(folder.path());
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "through a link" : "the file itself");
         if (linked) {
@@ -67,7 +55,7 @@ TEST(StorePassword, TheSettingsAreReplacedOwnerOnlyKeepingTheRest) {
         }
         const QString password = linked ? QStringLiteral("second") : QStringLiteral(" a;b=c ");
         store::writeStorePasswordSetting(folder.path(), password);
-        EXPECT_EQ(store::readStorePassword(folder.path()), password);
+        EXPECT_EQ(settings::readSettings(folder.path()).storePassword, password);
         EXPECT_EQ(QFileInfo(ini).isSymLink(), linked);
         EXPECT_EQ(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
                                              QFile::WriteOther),

@@ -9,7 +9,7 @@
 
 #include "TestSupport.h"
 #include "runtime/TextFileWriter.h"
-#include "store/StorePassword.h"
+#include "settings/Qz7Settings.h"
 
 using namespace qz7;
 using runtime::TextFileError;
@@ -27,8 +27,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 void setEncoding(const QString& programFolder, const QString& encoding) {
-    QSettings settings(store::settingsFilePath(programFolder), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Files/Encoding"), encoding);
+    QSettings(settings::settingsFilePath(programFolder), QSettings::IniFormat)
+        .setValue(QStringLiteral("Files/Encoding"), encoding);
 }
 
 // Files in the folder other than the expected ones: a temporary file left behind shows here.
@@ -74,7 +74,8 @@ TEST(TextFileWriter, SettingChoosesTheEncodingOfTheBytes) {
         if (c.setting) setEncoding(programFolder.path(), QString::fromLatin1(c.setting));
         const QString path = programFolder.file(QStringLiteral("out.txt"));
 
-        TextFileWriter::configured(programFolder.path()).write(path, c.text);
+        TextFileWriter(settings::readSettings(programFolder.path()).fileEncoding)
+            .write(path, c.text);
 
         EXPECT_EQ(test::fileBytes(path), c.bytes);
         QStringDecoder decoder(c.readBackAs);

@@ -15,6 +15,7 @@
 #include "compare/frmCompare.h"
 #include "db/Error.h"
 #include "db/Open.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -90,7 +91,7 @@ private:
 void frmCompareTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     qz7::store::writeStorePasswordSetting(folder_->path(), kPassword);
-    qz7::store::loadStorePassword(folder_->path());
+    qz7::store::setStorePassword(qz7::settings::readSettings(folder_->path()).storePassword);
 }
 
 void frmCompareTest::cleanup() {

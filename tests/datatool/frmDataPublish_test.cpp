@@ -21,6 +21,7 @@
 #include "frmSortedList.h"
 #include "publisher/PublishLock.h"
 #include "publisher/frmDataPublish.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreConnection.h"
 #include "store/StorePassword.h"
@@ -760,7 +761,7 @@ void frmDataPublishTest::exportRegistersTheRunsTables() {
 // The encoding comes from qz7.ini beside the programs; a character it cannot hold stops the save.
 void frmDataPublishTest::failingSaveKeepsTheOldFile() {
     Workspace w;
-    QSettings(qz7::store::settingsFilePath(w.folder.path()), QSettings::IniFormat)
+    QSettings(qz7::settings::settingsFilePath(w.folder.path()), QSettings::IniFormat)
         .setValue("Files/Encoding", "windows-874");
     const QString path = w.folder.filePath("script.sql");
     for (const char* option : {"chkDataType", "chkIndex", "chkPK", "chkFK"}) w.tick(option, false);

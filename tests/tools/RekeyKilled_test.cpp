@@ -12,6 +12,7 @@
 #include "Qz7Run.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -86,7 +87,7 @@ protected:
         original_ = std::make_unique<QTemporaryDir>(runFolder());
         const QString folder = original_->path();
         ASSERT_TRUE(store::initStores(folder, kOldPassword, true, false).ok);
-        QSettings(store::settingsFilePath(folder), QSettings::IniFormat)
+        QSettings(settings::settingsFilePath(folder), QSettings::IniFormat)
             .setValue(QStringLiteral("Files/Encoding"), QStringLiteral("UTF-8"));
         store::writeStorePasswordSetting(folder, kOldPassword);
         for (const QString& file : store::allStoreFiles())
@@ -123,7 +124,7 @@ protected:
     // with it and holds what it held, the other settings are kept, nothing of the change is left.
     void expectWhole(const std::string& when) {
         SCOPED_TRACE(when);
-        const QString password = store::readStorePassword(path());
+        const QString password = settings::readSettings(path()).storePassword;
         EXPECT_TRUE(password == kOldPassword || password == kNewPassword);
         for (const QString& file : store::allStoreFiles()) {
             try {
@@ -133,7 +134,7 @@ protected:
                 ADD_FAILURE() << error.text().toStdString();
             }
         }
-        EXPECT_EQ(QSettings(store::settingsFilePath(path()), QSettings::IniFormat)
+        EXPECT_EQ(QSettings(settings::settingsFilePath(path()), QSettings::IniFormat)
                       .value(QStringLiteral("Files/Encoding"))
                       .toString(),
                   QStringLiteral("UTF-8"));
@@ -165,7 +166,7 @@ protected:
             expectWhole(label);
             if (killed.status != -1) {
                 EXPECT_EQ(killed.status, cli::kExitOk) << label << killed.err.toStdString();
-                EXPECT_EQ(store::readStorePassword(path()), kNewPassword);
+                EXPECT_EQ(settings::readSettings(path()).storePassword, kNewPassword);
                 return;
             }
             ASSERT_LT(when, 200) << "the rekey is never done";
@@ -202,7 +203,7 @@ TEST_F(RekeyKilled, WhileOldCopiesAreRemovedTheChangeIsFinished) {
     const Outcome after = check();
     EXPECT_EQ(after.status, cli::kExitOk) << after.err.toStdString();
     EXPECT_TRUE(after.err.contains(QStringLiteral("was finished"))) << after.err.toStdString();
-    EXPECT_EQ(store::readStorePassword(path()), kNewPassword);
+    EXPECT_EQ(settings::readSettings(path()).storePassword, kNewPassword);
     expectWhole("killed removing an old copy");
 }
 
@@ -213,7 +214,7 @@ TEST_F(RekeyKilled, AnUndoThatIsKilledIsResumedAndARekeyRunAgainSucceeds) {
     const Outcome again = rekey();
     EXPECT_EQ(again.status, cli::kExitOk) << again.err.toStdString();
     EXPECT_TRUE(again.err.contains(QStringLiteral("was undone"))) << again.err.toStdString();
-    EXPECT_EQ(store::readStorePassword(path()), kNewPassword);
+    EXPECT_EQ(settings::readSettings(path()).storePassword, kNewPassword);
     expectWhole("rekey run again");
 }
 
@@ -228,7 +229,7 @@ TEST_F(RekeyKilled, SettingsThatCannotBeMadeOwnerOnlyFailTheChange) {
     EXPECT_TRUE(failed.err.contains(QStringLiteral("qz7.ini"))) << failed.err.toStdString();
     EXPECT_TRUE(failed.err.contains(QStringLiteral("keeps its old password")))
         << failed.err.toStdString();
-    EXPECT_EQ(store::readStorePassword(path()), kOldPassword);
+    EXPECT_EQ(settings::readSettings(path()).storePassword, kOldPassword);
     expectWhole("settings not owner-only");
 }
 
@@ -266,7 +267,7 @@ TEST_F(RekeyKilled, TheSettingsAreNeverReadableByOthers) {
             << line.toStdString();
     }
     EXPECT_GT(settingsWrites, 0);
-    EXPECT_EQ(QFile::permissions(store::settingsFilePath(path())) &
+    EXPECT_EQ(QFile::permissions(settings::settingsFilePath(path())) &
                   (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
 }

@@ -7,6 +7,7 @@
 #include "Qz7Run.h"
 #include "TestSupport.h"
 #include "db/Open.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 
@@ -95,7 +96,7 @@ TEST_F(StoreCommands, RekeyReadsTheNewPasswordFromInputAndCheckFollowsIt) {
     ASSERT_EQ(rekey.status, cli::kExitOk) << rekey.err.toStdString();
     EXPECT_FALSE(rekey.out.contains(secret));
     EXPECT_TRUE(rekey.out.contains(QStringLiteral("qz7.ini"))) << rekey.out.toStdString();
-    EXPECT_EQ(store::readStorePassword(folder.path()), secret);
+    EXPECT_EQ(settings::readSettings(folder.path()).storePassword, secret);
     EXPECT_EQ(store(QStringLiteral("check")).status, cli::kExitOk);
 
     // "-" names standard input as well: the same password again changes nothing.
@@ -114,7 +115,7 @@ TEST_F(StoreCommands, RekeyUnderTheEnvironmentSettingTellsTheAdministrator) {
     ASSERT_EQ(rekey.status, cli::kExitOk) << rekey.err.toStdString();
     EXPECT_TRUE(rekey.out.contains(QStringLiteral("QZ7_STORE_PASSWORD")))
         << rekey.out.toStdString();
-    EXPECT_FALSE(QFile::exists(store::settingsFilePath(folder.path())));
+    EXPECT_FALSE(QFile::exists(settings::settingsFilePath(folder.path())));
     EXPECT_EQ(store(QStringLiteral("check")).status,
               cli::kExitFailed);  // the environment still names the old one
     qputenv("QZ7_STORE_PASSWORD", "fresh-1");
@@ -128,7 +129,7 @@ TEST_F(StoreCommands, ARekeyThatFailsSaysSoAndKeepsTheOldPassword) {
         store(QStringLiteral("rekey"), {QStringLiteral("--new-password"), QStringLiteral("x2")});
     EXPECT_EQ(rekey.status, cli::kExitFailed);
     EXPECT_TRUE(rekey.err.contains(store::kAlerterStore)) << rekey.err.toStdString();
-    EXPECT_FALSE(QFile::exists(store::settingsFilePath(folder.path())));
+    EXPECT_FALSE(QFile::exists(settings::settingsFilePath(folder.path())));
 }
 
 TEST(StoreCommandLine, WrongCommandLinesPrintTheUsageAndTouchNothing) {

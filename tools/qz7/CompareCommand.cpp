@@ -7,6 +7,7 @@
 #include "Qz7Command.h"
 #include "compare/CompareLines.h"
 #include "compare/TableComparison.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -106,7 +107,7 @@ public:
 };
 
 int compare(const CompareArgs& args, QTextStream& out, QTextStream& err) {
-    store::loadStorePassword(args.storeFolder);
+    store::setStorePassword(settings::readSettings(args.storeFolder).storePassword);
     compare::CompareOptions options;
     options.fromText = connectionText(args.from, args.storeFolder);
     options.toText = connectionText(args.to, args.storeFolder);

@@ -8,8 +8,8 @@
 #include "Qz7Command.h"
 #include "StoreRecovery.h"
 #include "db/Error.h"
-#include "store/JetImport.h"
-#include "store/StorePassword.h"
+#include "import/JetImport.h"
+#include "settings/Qz7Settings.h"
 
 namespace qz7::cli {
 
@@ -46,7 +46,7 @@ QString parseArgs(const QStringList& args, QTextStream& in, ImportArgs& parsed) 
     return {};
 }
 
-void printResult(const store::JetImportResult& result, const ImportArgs& args, QTextStream& out) {
+void printResult(const import::JetImportResult& result, const ImportArgs& args, QTextStream& out) {
     qint64 rows = 0;
     for (const auto& table : result.tables) {
         out << table.table << ": " << table.rows << (table.rows == 1 ? " row" : " rows") << '\n';
@@ -77,11 +77,11 @@ int runImportCommand(const QStringList& args, QTextStream& in, QTextStream& out,
     if (!recoverStores(QFileInfo(parsed.destination).absolutePath(), kProgram, err))
         return kExitFailed;
     const QString storePassword =
-        store::readStorePassword(QFileInfo(parsed.destination).absolutePath());
+        settings::readSettings(QFileInfo(parsed.destination).absolutePath()).storePassword;
     try {
-        const store::JetImportResult result =
-            store::importJetFile(parsed.source, parsed.sourcePassword.value_or(storePassword),
-                                 parsed.destination, storePassword);
+        const import::JetImportResult result =
+            import::importJetFile(parsed.source, parsed.sourcePassword.value_or(storePassword),
+                                  parsed.destination, storePassword);
         printResult(result, parsed, out);
         return kExitOk;
     } catch (const db::Error& e) {

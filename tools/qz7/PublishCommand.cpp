@@ -21,6 +21,7 @@
 #include "publisher/PublishScriptFile.h"
 #include "publisher/TableRegisterExport.h"
 #include "runtime/TextFileWriter.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -253,7 +254,8 @@ bool writeList(const PublishArgs& args, const QString& connection,
 
 int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
     if (!recoverStores(args.storeFolder, kProgram, err)) return kExitFailed;
-    store::loadStorePassword(args.storeFolder);
+    const settings::Qz7Settings configured = settings::readSettings(args.storeFolder);
+    store::setStorePassword(configured.storePassword);
     // --store names the source without the password ever appearing on the command line.
     const QString connection =
         args.sourceStore.isEmpty()
@@ -270,7 +272,7 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
         publisher::runPublish(connection, args.options, args.storeFolder, progress);
     const QString text = publisher::scriptFileText(result, publisher::scriptSections(args.options),
                                                    args.options.kind);
-    const runtime::TextFileWriter writer = runtime::TextFileWriter::configured(args.storeFolder);
+    const runtime::TextFileWriter writer(configured.fileEncoding);
     if (!writeFile(err, [&] { writer.write(args.out, text); })) return kExitFailed;
     if (!args.list.isEmpty() && !writeList(args, connection, result, writer, err))
         return kExitFailed;

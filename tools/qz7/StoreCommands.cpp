@@ -8,9 +8,9 @@
 #include "OptionValues.h"
 #include "Qz7Command.h"
 #include "StoreRecovery.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreFiles.h"
-#include "store/StorePassword.h"
 
 namespace qz7::cli {
 
@@ -111,8 +111,9 @@ int failWith(QTextStream& err, const QString& subcommand, const QString& message
 
 int runInit(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream& err) {
     const QString folder = shownFolder(args.folder);
-    const auto result = store::initStores(args.folder, store::readStorePassword(args.folder),
-                                          args.sample, args.keepExisting);
+    const auto result =
+        store::initStores(args.folder, settings::readSettings(args.folder).storePassword,
+                          args.sample, args.keepExisting);
     if (!result.ok && !args.keepExisting && !result.existing.isEmpty())
         return failWith(
             err, QStringLiteral("init"),
@@ -133,7 +134,8 @@ int runCheck(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream&
     const QString folder = shownFolder(args.folder);
     if (const QString problem = store::storeFolderProblem(args.folder); !problem.isEmpty())
         return failWith(err, QStringLiteral("check"), problem);
-    const auto result = store::checkStores(args.folder, store::readStorePassword(args.folder));
+    const auto result =
+        store::checkStores(args.folder, settings::readSettings(args.folder).storePassword);
     printReports(result.stores, out);
     const int missing = countStatus(result.stores, StoreStatus::Missing);
     const int unreadable = countStatus(result.stores, StoreStatus::Unreadable);
@@ -154,7 +156,7 @@ void reportPasswordSetting(const store::RekeyResult& result, const QString& fold
                "password before the programs run again.\n";
     else
         out << "The new password is recorded in "
-            << QDir::toNativeSeparators(store::settingsFilePath(folder)) << ".\n";
+            << QDir::toNativeSeparators(settings::settingsFilePath(folder)) << ".\n";
 }
 
 int runRekey(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream& err) {
@@ -164,7 +166,7 @@ int runRekey(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream&
         err << kProgram << " rekey: the new password is empty\n";
         return kExitBadCommand;
     }
-    const QString oldPassword = store::readStorePassword(args.folder);
+    const QString oldPassword = settings::readSettings(args.folder).storePassword;
     if (newPassword == oldPassword) {
         out << "The new password is the stores' current password; nothing was changed in " << folder
             << ".\n";

@@ -12,8 +12,8 @@
 #include "compare/CompareLines.h"
 #include "compare/TableComparison.h"
 #include "db/Open.h"
+#include "import/JetImport.h"
 #include "runtime/DataHelper.h"
-#include "store/JetImport.h"
 #include "store/StoreConnection.h"
 
 using namespace qz7;
@@ -97,7 +97,7 @@ TEST(AnswersOnFiles, AccessFileAndStore) {
     test::TempFolder folder;
     QZ7_ACCESS_FIXTURE(source, folder, "nwind.mdb");
     const QString path = folder.file(QStringLiteral("QZ7database.mdb"));
-    store::importJetFile(source, QString(), path, kPassword);
+    import::importJetFile(source, QString(), path, kPassword);
     {
         // The store drifts from the file: a table dropped, one renamed in other letter case, a
         // column added, a table and a view of its own.

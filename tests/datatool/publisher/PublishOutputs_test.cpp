@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 #include "publisher/PublishOutputs.h"
 #include "runtime/TextFileWriter.h"
+#include "settings/Qz7Settings.h"
 #include "store/StoreFiles.h"
-#include "store/StorePassword.h"
 
 using namespace qz7;
 using publisher::PublishOutput;
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(root.path()).mkpath("stores") && QDir(root.path()).mkpath("work"));
         for (const QString& name : store::allStoreFiles()) writeBytes(stores(name), "store");
-        writeBytes(store::settingsFilePath(stores()), "[Stores]\n");
+        writeBytes(settings::settingsFilePath(stores()), "[Stores]\n");
         writeBytes(work("source.db"), "source");
         ASSERT_TRUE(QFile::link(work("source.db"), work("source-link.sql")));
         ASSERT_EQ(::link(QFile::encodeName(work("source.db")).constData(),

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace qz7::store {
+namespace qz7::import {
 
 namespace ado = catalogue::ado;
 using catalogue::Column;
@@ -170,4 +170,4 @@ std::vector<IndexStatement> createIndexStatements(const std::vector<Entry>& entr
     return statements;
 }
 
-}  // namespace qz7::store
+}  // namespace qz7::import

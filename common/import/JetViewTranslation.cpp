@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace qz7::store {
+namespace qz7::import {
 
 namespace {
 
@@ -142,4 +142,4 @@ QString sqliteViewQuery(const QString& jetSql) {
     return topAsLimit(Rewriter(jetSql).run().trimmed());
 }
 
-}  // namespace qz7::store
+}  // namespace qz7::import

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <memory>
 
-namespace qz7::runtime {
+namespace qz7::crypto {
 
 namespace {
 
@@ -84,4 +84,4 @@ QString decipherText(const QString& enciphered, const QString& keyText) {
     return QString::fromUtf8(output);
 }
 
-}  // namespace qz7::runtime
+}  // namespace qz7::crypto

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qz7::store {
+namespace qz7::import {
 
 // A saved Jet select query's text rewritten where Jet SQL and SQLite differ in what the store can
 // express; the result is tried on the store and the view is skipped when SQLite refuses it.
@@ -17,4 +17,4 @@ namespace qz7::store {
 // and form references ([Forms]!...) make SQLite refuse the view.
 QString sqliteViewQuery(const QString& jetSql);
 
-}  // namespace qz7::store
+}  // namespace qz7::import

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace qz7::store {
+namespace qz7::import {
 
 struct JetImportResult {
     struct TableRows {
@@ -37,4 +37,4 @@ struct JetImportResult {
 JetImportResult importJetFile(const QString& sourcePath, const QString& sourcePassword,
                               const QString& destinationPath, const QString& storePassword);
 
-}  // namespace qz7::store
+}  // namespace qz7::import

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace qz7::runtime {
+namespace qz7::crypto {
 
 // Raised when a value cannot be deciphered: not produced by encipherText, tampered with, or
 // enciphered under another key.
@@ -17,4 +17,4 @@ public:
 QString encipherText(const QString& plain, const QString& keyText);
 QString decipherText(const QString& enciphered, const QString& keyText);
 
-}  // namespace qz7::runtime
+}  // namespace qz7::crypto

@@ -8,7 +8,7 @@
 
 #include "catalogue/SchemaCatalogue.h"
 
-namespace qz7::store {
+namespace qz7::import {
 
 // What a relationship does to the rows that refer to a changed or deleted row.
 struct CascadeRules {
@@ -62,4 +62,4 @@ std::vector<IndexStatement> createIndexStatements(const std::vector<catalogue::E
 
 QString sqliteName(const QString& name);
 
-}  // namespace qz7::store
+}  // namespace qz7::import

@@ -20,7 +20,7 @@
 #include "db/sqlcipher/SqlCipherConnection.h"
 #include "runtime/FileIdentity.h"
 
-namespace qz7::store {
+namespace qz7::import {
 
 namespace {
 
@@ -233,4 +233,4 @@ JetImportResult importJetFile(const QString& sourcePath, const QString& sourcePa
     return result;
 }
 
-}  // namespace qz7::store
+}  // namespace qz7::import
