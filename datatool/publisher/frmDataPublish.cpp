@@ -13,7 +13,9 @@
 
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Open.h"
-#include "frmConventions.h"
+#include "frmBoxLines.h"
+#include "frmCaptions.h"
+#include "frmClockText.h"
 #include "frmSortedList.h"
 #include "publisher/DependencyOrder.h"
 #include "publisher/ViewScript.h"
