@@ -1,8 +1,8 @@
 #include "PublishOutputs.h"
 
-#include <QDir>
 #include <QFileInfo>
 
+#include "db/NativePath.h"
 #include "db/Open.h"
 #include "runtime/FileIdentity.h"
 #include "runtime/TextFileWriter.h"
@@ -56,7 +56,7 @@ runtime::TextFileError conflict(const PublishOutput& output, const QString& role
                                 const QString& path) {
     return {runtime::fileerr::kAccessError, output.path,
             QStringLiteral("%1 would take the place of %2 \"%3\"; choose another file")
-                .arg(output.role, role, QDir::toNativeSeparators(path))};
+                .arg(output.role, role, db::nativePath(path))};
 }
 
 void refuseConflicts(const QString& connectionText, const QString& storeFolder,

@@ -118,7 +118,7 @@ void frmDataPublish::cmdConnect_Click() {
     for (QPlainTextEdit* box : {Text1, txtTableList, txtTableListDESC}) box->clear();
     List1->clear();
     TotalFields = 0;
-    showCheckResult(publisher::CheckTable(*source, chkWrong->isChecked(), [this] { pump(); }));
+    showCheckResult(publisher::checkCatalogue(*source, chkWrong->isChecked(), [this] { pump(); }));
     finishRun();
 }
 
