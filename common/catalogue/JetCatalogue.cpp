@@ -10,7 +10,7 @@
 #include "JetViewColumns.h"
 #include "NameOrder.h"
 #include "NoSuchView.h"
-#include "db/jet/JetConnection.h"
+#include "db/jet/JetFile.h"
 
 namespace qz7::catalogue {
 
@@ -177,12 +177,11 @@ std::vector<JetSavedView> savedViews(const JetFile& file, const SystemRows& obje
 }  // namespace
 
 JetCatalogue::JetCatalogue(db::ConnectionPtr connection) : connection_(std::move(connection)) {
-    const auto* jet = dynamic_cast<const db::JetConnection*>(connection_.get());
-    if (!jet)
+    file_ = connection_->jetFile();
+    if (!file_)
         throw db::Error(db::errc::kNotSupported,
                         QStringLiteral("The Access/Jet catalogue needs an Access/Jet connection."),
                         connection_->dataSource());
-    file_ = &jet->file();
 }
 
 const std::vector<Entry>& JetCatalogue::entries() {

@@ -23,7 +23,7 @@ struct JetSavedView;
 // (JetQueryText); its creation date and the tables' come from MSysObjects.
 class JetCatalogue : public SchemaCatalogue {
 public:
-    // connection must be a db::JetConnection; throws db::Error otherwise.
+    // connection must reach an Access/Jet file (db::Connection::jetFile); throws db::Error otherwise.
     explicit JetCatalogue(db::ConnectionPtr connection);
 
     const std::vector<Entry>& entries() override;

@@ -1,6 +1,9 @@
+#include "FirebirdCatalogue.h"
 #include "JetCatalogue.h"
+#include "MysqlCatalogue.h"
+#include "PostgresCatalogue.h"
 #include "SchemaCatalogue.h"
-#include "ServerReaders.h"
+#include "SqlServerCatalogue.h"
 #include "SqliteCatalogue.h"
 
 namespace qz7::catalogue {
@@ -25,6 +28,25 @@ QString backendName(db::Backend backend) {
             return QStringLiteral("ODBC");
     }
     return QStringLiteral("unknown");
+}
+
+// The reader of the server behind the connection, whichever driver reaches it; null when no
+// reader exists for that server.
+std::unique_ptr<SchemaCatalogue> openServerCatalogue(const db::ConnectionPtr& connection) {
+    switch (connection->serverKind()) {
+        case db::ServerKind::PostgreSql:
+            return std::make_unique<PostgresCatalogue>(connection);
+        case db::ServerKind::MySql:
+            return std::make_unique<MysqlCatalogue>(connection);
+        case db::ServerKind::Firebird:
+            return std::make_unique<FirebirdCatalogue>(connection);
+        case db::ServerKind::SqlServer:
+            return std::make_unique<SqlServerCatalogue>(connection);
+        case db::ServerKind::Sybase:
+        case db::ServerKind::None:
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace

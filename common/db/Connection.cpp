@@ -1,35 +1,6 @@
 #include "Connection.h"
 
-#include <QDateTime>
-
 namespace qz7::db {
-
-ValueType valueTypeOf(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return ValueType::Null;
-    switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            return ValueType::Integer;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return ValueType::Double;
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-        case QMetaType::QTime:
-            return ValueType::DateTime;
-        case QMetaType::QByteArray:
-            return ValueType::Binary;
-        default:
-            return ValueType::Text;
-    }
-}
 
 int Cursor::columnIndex(const QString& name) const {
     for (int i = 0; i < columnCount(); ++i)
@@ -44,10 +15,21 @@ QStringList Cursor::columnNames() const {
     return names;
 }
 
-QString Connection::quoteIdentifier(const QString& name) const {
-    QString escaped = name;
-    escaped.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
+ServerKind Connection::serverKind() const {
+    switch (backend()) {
+        case Backend::PostgreSql:
+            return ServerKind::PostgreSql;
+        case Backend::MySql:
+            return ServerKind::MySql;
+        case Backend::Firebird:
+            return ServerKind::Firebird;
+        case Backend::Store:
+        case Backend::Sqlite:
+        case Backend::Jet:
+        case Backend::Odbc:
+            break;
+    }
+    return ServerKind::None;
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params) {

@@ -9,15 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "Dialect.h"
 #include "Error.h"
+#include "ValueType.h"
 
 namespace qz7::db {
 
-// Values travel as QVariant: null (an invalid or null QVariant), integer (qlonglong), double,
-// text (QString), date-time (QDateTime) and binary (QByteArray).
-enum class ValueType { Null, Integer, Double, Text, DateTime, Binary };
-
-ValueType valueTypeOf(const QVariant& value);
+class JetFile;
 
 // Bound parameters of a statement: either positional ('?') or named (':name').
 class Params {
@@ -73,8 +71,17 @@ public:
     // What the connection reads: a file path or "host/database"; never holds a password.
     virtual QString dataSource() const = 0;
     virtual bool isReadOnly() const { return false; }
-    // The name written as a delimited identifier of this database's dialect.
-    virtual QString quoteIdentifier(const QString& name) const;
+    // The server behind the connection; an ODBC connection reports the one its driver reaches.
+    virtual ServerKind serverKind() const;
+    // The dialect the connection's SQL is written in.
+    virtual Dialect dialect() const { return dialectOf(serverKind()); }
+    // The name written as a delimited identifier of the connection's dialect.
+    QString quoteIdentifier(const QString& name) const {
+        return quoteName(name, dialect().quoting);
+    }
+    // The Access file behind a Jet connection, whose system tables its catalogue reader reads
+    // directly (libmdb runs no SQL); null for every other connection.
+    virtual const JetFile* jetFile() const { return nullptr; }
     // Version text of the engine behind the connection.
     virtual QString engineVersion() = 0;
 

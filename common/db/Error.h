@@ -35,6 +35,8 @@ constexpr int kNoSuchColumn = 3265;     // ADO's "item cannot be found in the co
 constexpr int kDriverMissing = 3706;
 constexpr int kLockedByAnother = 3260;    // Jet's "currently locked by another user"
 constexpr int kSeveralStatements = 3219;  // ADO's "operation is not allowed in this context"
+constexpr int kDamagedFile = 3049;   // Jet's "cannot open database ... may be corrupt"
+constexpr int kNotADatabase = 3343;  // Jet's "unrecognized database format"
 }  // namespace errc
 
 }  // namespace qz7::db

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <map>
 #include <sys/stat.h>
@@ -42,33 +41,41 @@ Owned openSqliteFile(const QString& path, bool readOnly) {
     return std::make_unique<QtSqlConnection>(settings, Backend::Sqlite, QDir::toNativeSeparators(path));
 }
 
-// A Data Source that runs into a password ("a.mdb Jet OLEDB:Database Password=x", its ';'
-// forgotten) is shown masked.
-Error missingFile(const QString& path) {
-    const QFileInfo info(path);
-    return Error(errc::kFileMissing,
-                 QStringLiteral("The file \"%1\" does not exist in the folder \"%2\".")
-                     .arg(maskedConnectionText(info.fileName()),
-                          QDir::toNativeSeparators(info.absolutePath())),
-                 maskedConnectionText(QDir::toNativeSeparators(path)));
-}
-
-// Jet and ACE providers open a file by its first bytes: an Access file, a plain SQLite file or,
-// for anything else, an encrypted store keyed with the text's database password.
+// Jet and ACE providers open a file by its first bytes: an Access file, a plain SQLite file or
+// an encrypted store keyed with the text's database password. Anything else is refused naming
+// the file, before any engine opens it.
 Owned openFileProvider(const ConnectionText& text) {
     const QString path = requireDataSource(text);
-    switch (sniffFile(path)) {
-        case FileKind::Missing: throw missingFile(path);
+    const FileKind kind = sniffFile(path);
+    switch (kind) {
         case FileKind::Sqlite: return openSqliteFile(path, false);
         case FileKind::Jet: return std::make_unique<JetConnection>(path, text.value(kPasswordKey));
-        case FileKind::Other: break;
+        case FileKind::Empty:
+        case FileKind::Encrypted:
+            return std::make_unique<SqlCipherConnection>(path, text.value(kPasswordKey));
+        default:
+            throw fileKindError(path, kind);
     }
-    return std::make_unique<SqlCipherConnection>(path, text.value(kPasswordKey));
 }
 
+Error notSqlite(const QString& path, FileKind kind) {
+    const QString file = QDir::toNativeSeparators(path);
+    const QString hint =
+        kind == FileKind::Jet
+            ? QStringLiteral(
+                  " It is an Access/Jet file, which the provider Microsoft.Jet.OLEDB.4.0 opens.")
+            : QString();
+    return Error(errc::kNotADatabase,
+                 QStringLiteral("\"%1\" is not an SQLite database file.%2").arg(file, hint), file);
+}
+
+// An empty file is an empty SQLite database; SQLite itself would take any other file and fail
+// only at its first statement, with a message that does not name it.
 Owned openSqliteProvider(const ConnectionText& text) {
     const QString path = requireDataSource(text);
-    if (sniffFile(path) == FileKind::Missing) throw missingFile(path);
+    const FileKind kind = sniffFile(path);
+    if (kind == FileKind::Jet || kind == FileKind::Encrypted) throw notSqlite(path, kind);
+    if (kind != FileKind::Sqlite && kind != FileKind::Empty) throw fileKindError(path, kind);
     const QString mode = text.value(QStringLiteral("Mode"));
     return openSqliteFile(path, mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0);
 }
@@ -170,17 +177,6 @@ Pool& pool() {
 }
 
 }  // namespace
-
-FileKind sniffFile(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) return FileKind::Missing;
-    if (!file.open(QIODevice::ReadOnly)) return FileKind::Other;
-    const QByteArray head = file.read(32);
-    if (head.startsWith(QByteArrayLiteral("SQLite format 3"))) return FileKind::Sqlite;
-    if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
-        return FileKind::Jet;
-    return FileKind::Other;
-}
 
 QStringList supportedProviders() {
     QStringList names;

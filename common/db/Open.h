@@ -5,13 +5,15 @@
 
 #include "Connection.h"
 #include "ConnectionText.h"
+#include "FileKind.h"
 
 namespace qz7::db {
 
 // Opens the backend that the text's provider names. Store connections are kept open for reuse
 // inside the process: a connection released by its last user goes back to an idle pool and the
 // next open of the same text takes it without paying the key derivation again.
-// Throws db::Error: unreadable text, unknown provider, missing Data Source, missing file,
+// Throws db::Error: unreadable text, unknown provider, missing Data Source, missing file, a
+// folder, device or FIFO, a file that is no database (FileKind.h), a damaged Access/Jet file,
 // wrong password, server that refuses.
 ConnectionPtr open(const QString& connectionText);
 
@@ -28,9 +30,5 @@ QStringList supportedProviders();
 // names an existing file (a local Firebird database), so that outputs can be kept from replacing
 // it; empty for servers and for a text that cannot be read (opening it reports why).
 QString sourceFile(const QString& connectionText);
-
-// What kind of file lies at path, judged by its first bytes.
-enum class FileKind { Missing, Jet, Sqlite, Other };
-FileKind sniffFile(const QString& path);
 
 }  // namespace qz7::db

@@ -20,15 +20,4 @@ struct ServerProvider {
 // docs/connections.md lists the names and the keys each one reads.
 const std::vector<ServerProvider>& serverProviders();
 
-// What an ODBC open is given: the driver's connection string (with the password) and the text
-// that names the source in messages (without it).
-struct OdbcTarget {
-    QString connectString;
-    QString dataSource;
-};
-
-// The ODBC target of a text whose provider goes through ODBC (MSDASQL, the SQL Server and Sybase
-// providers). Throws db::Error when the text names no server or data source.
-OdbcTarget odbcTarget(const ConnectionText& text);
-
 }  // namespace qz7::db

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "catalogue/ServerReaders.h"
+#include "catalogue/ServerColumnNames.h"
 #include "db/Open.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
@@ -68,7 +68,7 @@ void requirePlainName(const QString& name) {
 std::optional<QStringList> tableColumnNames(db::Connection& connection, const QString& table) {
     if (isSqliteFamily(connection)) return sqliteColumnNames(connection, table);
     // Servers answer from their catalogue: a failing probe would abort PostgreSQL's transaction.
-    if (catalogue::serverKind(connection) != catalogue::ServerKind::None)
+    if (catalogue::hasServerColumnLookup(connection))
         return catalogue::serverColumnNames(connection, table);
     return probedColumnNames(connection, table);
 }

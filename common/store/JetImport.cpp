@@ -40,13 +40,14 @@ db::Error importError(int number, const QString& text, const QString& path) {
 }
 
 void requireJetSource(const QString& path) {
-    switch (db::sniffFile(path)) {
+    switch (const db::FileKind kind = db::sniffFile(path)) {
         case db::FileKind::Jet:
             return;
         case db::FileKind::Missing:
-            throw importError(db::errc::kFileMissing,
-                              QStringLiteral("The file \"%1\" does not exist.").arg(native(path)),
-                              path);
+        case db::FileKind::Directory:
+        case db::FileKind::Special:
+        case db::FileKind::Unreadable:
+            throw db::fileKindError(path, kind);
         default:
             throw importError(db::errc::kNotSupported,
                               QStringLiteral("\"%1\" is not an Access/Jet file.").arg(native(path)),

@@ -18,6 +18,14 @@ QString programFolder() {
     return folder;
 }
 
+QString storeFolderProblem(const QString& folder) {
+    const QFileInfo info(folder);
+    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    if (!info.exists()) return QStringLiteral("The store folder \"%1\" does not exist.").arg(shown);
+    if (!info.isDir()) return QStringLiteral("\"%1\" is not a folder.").arg(shown);
+    return {};
+}
+
 QString storePath(const QString& folder, const QString& fileName) {
     const QDir dir(folder);
     const QString exact = dir.filePath(fileName);

@@ -25,6 +25,10 @@ const QStringList& allStoreFiles();
 // The folder of the running program's executable, without a trailing separator.
 QString programFolder();
 
+// What is wrong with folder as a store folder, said in full: it does not exist, or it is no
+// folder; empty when it is a folder.
+QString storeFolderProblem(const QString& folder);
+
 // The path of a store in a folder: an existing file whose name matches without regard to letter
 // case, else the folder and the name as given (which then does not exist).
 QString storePath(const QString& folder, const QString& fileName);

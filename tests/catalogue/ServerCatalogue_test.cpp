@@ -6,7 +6,6 @@
 #include "SalesSchema.h"
 #include "TestServers.h"
 #include "catalogue/SchemaCatalogue.h"
-#include "db/ConnectionText.h"
 #include "db/Open.h"
 #include "runtime/DataHelper.h"
 
@@ -262,14 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, ServerCatalogueTest,
 TEST(ServerCatalogueOdbc, PostgresThroughOdbcReadsLikeTheNativeDriver) {
     test::ScratchDatabase database(Server::PostgreSql);
     database.run(test::salesSchema(Server::PostgreSql));
-    const db::ConnectionText native = db::ConnectionText::parse(database.connectionText());
-    const QString odbc =
-        QStringLiteral(
-            "Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;"
-            "UID=%4;PWD=%5")
-            .arg(native.dataSource(), native.value(QStringLiteral("Port")),
-                 native.value(QStringLiteral("Initial Catalog")),
-                 native.value(QStringLiteral("User ID")), native.value(QStringLiteral("Password")));
+    const QString odbc = test::odbcText(Server::PostgreSql, database.connectionText());
     const auto viaNative = catalogue::openCatalogue(db::open(database.connectionText()));
     const auto viaOdbc = catalogue::openCatalogue(db::open(odbc));
     ASSERT_EQ(viaOdbc->entryCount(), viaNative->entryCount());

@@ -62,7 +62,8 @@ std::vector<RecordedConnection::Answer> salesRows() {
 class SqlServerRowsTest : public ::testing::Test {
 protected:
     std::shared_ptr<RecordedConnection> connection =
-        std::make_shared<RecordedConnection>(db::Backend::Odbc, salesRows());
+        std::make_shared<RecordedConnection>(db::Backend::Odbc, db::ServerKind::SqlServer,
+                                             salesRows());
     catalogue::SqlServerCatalogue reader{connection};
 
     const Entry& entry(const char* name) {
@@ -136,7 +137,14 @@ TEST_F(SqlServerRowsTest, KeysPrimaryFirstWithOrderedColumnsAndIndexes) {
 TEST_F(SqlServerRowsTest, ViewTextIsTheQueryAfterAsAndTheViewIsRead) {
     EXPECT_EQ(reader.viewText("vCustomer"), "SELECT CustNo, CustName FROM Customer");
     reader.readAll("vCustomer");
-    EXPECT_TRUE(connection->statements().last().startsWith("SELECT TOP 1 * FROM "));
+    EXPECT_EQ(connection->statements().last(), "SELECT TOP 1 * FROM [vCustomer]");
+}
+
+// An ODBC connection whose driver reports SQL Server is read by this reader.
+TEST_F(SqlServerRowsTest, AnOdbcSourceOnSqlServerGetsThisReader) {
+    const auto opened = catalogue::openCatalogue(connection);
+    EXPECT_EQ(opened->entry("Customer")->columns.size(), 6);
+    EXPECT_TRUE(connection->statements().first().contains("m.definition"));
 }
 
 }  // namespace

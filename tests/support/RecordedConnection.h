@@ -19,8 +19,8 @@ public:
         std::vector<db::Row> rows;
     };
 
-    RecordedConnection(db::Backend backend, std::vector<Answer> answers)
-        : backend_(backend), answers_(std::move(answers)) {}
+    RecordedConnection(db::Backend backend, db::ServerKind server, std::vector<Answer> answers)
+        : backend_(backend), server_(server), answers_(std::move(answers)) {}
 
     int execute(const QString& sql, const db::Params& params = {}) override;
     std::unique_ptr<db::Cursor> query(const QString& sql, const db::Params& params = {}) override;
@@ -29,6 +29,7 @@ public:
     void rollback() override { inTransaction_ = false; }
     bool inTransaction() const override { return inTransaction_; }
     db::Backend backend() const override { return backend_; }
+    db::ServerKind serverKind() const override { return server_; }
     QString dataSource() const override { return QStringLiteral("recorded"); }
     QString engineVersion() override { return QStringLiteral("recorded"); }
 
@@ -38,6 +39,7 @@ private:
     const Answer& answerFor(const QString& sql) const;
 
     db::Backend backend_;
+    db::ServerKind server_;
     std::vector<Answer> answers_;
     QStringList statements_;
     bool inTransaction_ = false;

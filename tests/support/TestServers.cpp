@@ -133,6 +133,17 @@ QString withDatabase(Server server, const QString& text, const QString& database
     return parsed.toString();
 }
 
+QString odbcText(Server server, const QString& text) {
+    if (server == Server::Firebird)
+        throw std::invalid_argument("no Firebird ODBC driver is installed for the tests");
+    const db::ConnectionText native = db::ConnectionText::parse(text);
+    return QStringLiteral("Provider=MSDASQL;Driver={%1};Server=%2;Port=%3;Database=%4;UID=%5;PWD=%6")
+        .arg(server == Server::PostgreSql ? QStringLiteral("PostgreSQL Unicode")
+                                          : QStringLiteral("MariaDB Unicode"),
+             native.dataSource(), native.value(QStringLiteral("Port")), native.value(kCatalog),
+             native.value(QStringLiteral("User ID")), native.value(QStringLiteral("Password")));
+}
+
 ScratchDatabase::ScratchDatabase(Server server) : server_(server), name_(uniqueName()) {
     const QString admin = requiredServerText(server);
     text_ = withDatabase(server, admin, name_);

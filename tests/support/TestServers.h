@@ -25,6 +25,10 @@ QString requiredServerText(Server server);
 // database).
 QString withDatabase(Server server, const QString& text, const QString& database);
 
+// The same database reached through MSDASQL and the server's own ODBC driver (PostgreSQL Unicode,
+// MariaDB Unicode); Firebird has no ODBC driver here and throws std::invalid_argument.
+QString odbcText(Server server, const QString& text);
+
 // A new, empty database on a test server, dropped again by the destructor. Every test gets its
 // own, so tests run side by side. Throws std::runtime_error when the server's variable is not set
 // or the database cannot be made.

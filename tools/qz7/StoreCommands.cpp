@@ -9,6 +9,7 @@
 #include "Qz7Command.h"
 #include "StoreRecovery.h"
 #include "store/StoreAdmin.h"
+#include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 
 namespace qz7::cli {
@@ -128,8 +129,10 @@ int runInit(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream& 
     return kExitOk;
 }
 
-int runCheck(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream&) {
+int runCheck(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream& err) {
     const QString folder = shownFolder(args.folder);
+    if (const QString problem = store::storeFolderProblem(args.folder); !problem.isEmpty())
+        return failWith(err, QStringLiteral("check"), problem);
     const auto result = store::checkStores(args.folder, store::readStorePassword(args.folder));
     printReports(result.stores, out);
     const int missing = countStatus(result.stores, StoreStatus::Missing);

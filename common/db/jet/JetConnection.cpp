@@ -124,10 +124,6 @@ std::unique_ptr<Cursor> JetConnection::query(const QString& sql, const Params&) 
     return std::make_unique<JetCursor>(std::move(definition), std::move(rows));
 }
 
-QString JetConnection::quoteIdentifier(const QString& name) const {
-    return u'[' + name + u']';  // Jet names cannot hold brackets, so nothing needs escaping
-}
-
 QString JetConnection::engineVersion() {
     return file_->engineVersion();
 }

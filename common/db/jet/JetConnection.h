@@ -21,7 +21,7 @@ class JetConnection : public Connection {
 public:
     // Opens the file at path. A file with a database password opens only when password matches
     // it exactly; a file without one opens with any password. Throws db::Error: wrong password,
-    // not a Jet file, unreadable file.
+    // not a Jet file, unreadable or damaged file.
     JetConnection(const QString& path, const QString& password);
 
     int execute(const QString& sql, const Params& params = {}) override;
@@ -33,7 +33,9 @@ public:
     Backend backend() const override { return Backend::Jet; }
     QString dataSource() const override { return path_; }
     bool isReadOnly() const override { return true; }
-    QString quoteIdentifier(const QString& name) const override;
+    // Access writes names in brackets; without an SQL engine no values are bound.
+    Dialect dialect() const override { return {NameQuoting::Brackets, ParameterStyle::None}; }
+    const JetFile* jetFile() const override { return file_.get(); }
     QString engineVersion() override;
 
     const JetFile& file() const { return *file_; }

@@ -4,7 +4,9 @@
 #include <QFile>
 
 #include "../Error.h"
+#include "JetFileCheck.h"
 #include "JetMdb.h"
+#include "LibmdbCall.h"
 
 namespace qz7::db {
 
@@ -78,9 +80,24 @@ JetTableDef jetTableDefinition(MdbTableDef* table) {
     return def;
 }
 
+TableDefPtr readJetTable(MdbHandle* mdb, JetPages* pages, const QString& table) {
+    MdbCatalogEntry* entry = findJetTable(mdb, table);
+    if (!entry) return nullptr;
+    TableDefPtr read(callLibmdb(pages, [entry] { return mdb_read_table(entry); }));
+    if (!read) return nullptr;
+    MdbTableDef* raw = read.get();
+    callLibmdb(pages, [raw] {
+        mdb_read_columns(raw);
+        mdb_read_indices(raw);
+    });
+    return read;
+}
+
 JetFile::JetFile(const QString& path) : path_(path), handle_(std::make_unique<Handle>()) {
-    handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!handle_->mdb || !mdb_read_catalog(handle_->mdb, MDB_ANY))
+    checkJetFile(path);  // libmdb reads nothing of a file that fails it
+    handle_->mdb = openLibmdb(path, handle_->pages);
+    MdbHandle* mdb = handle_->mdb;
+    if (!callLibmdb(handle_->pages, [mdb] { return mdb_read_catalog(mdb, MDB_ANY) != nullptr; }))
         throw Error(errc::kNotSupported,
                     QStringLiteral(
                         "The Access/Jet file \"%1\" cannot be read: libmdb does not recognise its "
@@ -119,22 +136,17 @@ QString JetFile::tableName(const QString& name) const {
 }
 
 JetTableDef JetFile::tableDefinition(const QString& table) const {
-    MdbCatalogEntry* entry = findJetTable(handle_->mdb, table);
-    MdbTableDef* read = entry ? mdb_read_table(entry) : nullptr;
+    const TableDefPtr read = readJetTable(handle_->mdb, handle_->pages, table);
     if (!read)
         throw Error(errc::kNoSuchColumn,
                     QStringLiteral("The Access/Jet file \"%1\" has no table named \"%2\".")
                         .arg(nativePath(path_), table),
                     nativePath(path_));
-    mdb_read_columns(read);
-    mdb_read_indices(read);
-    JetTableDef def = jetTableDefinition(read);
-    mdb_free_tabledef(read);
-    return def;
+    return jetTableDefinition(read.get());
 }
 
 std::unique_ptr<JetRows> JetFile::rows(const QString& table) const {
-    return openJetRows(handle_->mdb, path_, table);
+    return openJetRows(handle_->mdb, handle_->pages, path_, table);
 }
 
 }  // namespace qz7::db

@@ -64,7 +64,8 @@ struct JetTableDef {
 class JetRows {
 public:
     virtual ~JetRows() = default;
-    // Moves to the next row; false after the last one.
+    // Moves to the next row; false after the last one. Throws db::Error when the file turns out
+    // damaged on the way (a page it lacks, a page libmdb complains of).
     virtual bool next() = 0;
     // The row's values in declared column order: null, bool, qlonglong, double, QString
     // (text, memo, numeric, GUID), QDateTime or QByteArray (binary, OLE object).
@@ -74,10 +75,13 @@ public:
     virtual const JetTableDef& definition() const = 0;
 };
 
-// An Access/Jet file opened read only through libmdb; nothing is ever written to it.
+// An Access/Jet file opened read only through libmdb; nothing is ever written to it. The file is
+// checked as a whole before libmdb reads it (JetFileCheck.h) and every libmdb call goes through
+// callLibmdb (LibmdbCall.h): a damaged file fails with an error naming it, on the call that finds
+// the damage and on every call after.
 class JetFile {
 public:
-    // Throws db::Error when libmdb cannot open the file.
+    // Throws db::Error when the file is damaged or libmdb cannot open it.
     explicit JetFile(const QString& path);
     ~JetFile();
     JetFile(const JetFile&) = delete;

@@ -29,6 +29,7 @@ constexpr int kPasswordOffset = 0x42;
 constexpr int kJet3PasswordBytes = 20;
 constexpr int kJet4PasswordBytes = 40;     // 20 UTF-16 characters
 constexpr int kCreationDateOffset = 0x72;  // Jet 4: a date double that also masks the password
+constexpr int kDatabaseKeyOffset = 0x3E;
 
 Error badHeader(const QString& why) {
     return Error(errc::kNotSupported,
@@ -87,6 +88,12 @@ QString decodePassword(const QByteArray& field, bool jet3) {
     return text;
 }
 
+quint32 databaseKey(const QByteArray& page) {
+    unsigned char raw[4];
+    for (int i = 0; i < 4; ++i) raw[i] = unmasked(page, kDatabaseKeyOffset + i);
+    return qFromLittleEndian<quint32>(raw);
+}
+
 QByteArray utf16LittleEndian(const QString& text) {
     QByteArray bytes(text.size() * 2, '\0');
     for (int i = 0; i < text.size(); ++i)
@@ -101,7 +108,12 @@ JetHeader readJetHeader(const QByteArray& firstPage) {
     JetHeader header;
     header.formatCode = static_cast<unsigned char>(firstPage[kFormatOffset]);
     header.password = decodePassword(passwordField(firstPage), isJet3(firstPage));
+    header.databaseKey = databaseKey(firstPage);
     return header;
+}
+
+int jetPageSize(int formatCode) {
+    return formatCode == 0 ? 2048 : 4096;
 }
 
 void writeJetPassword(QByteArray& firstPage, const QString& password) {

@@ -10,6 +10,7 @@ namespace qz7::db {
 struct JetHeader {
     int formatCode = 0;  // 0 Jet 3 (Access 97), 1 Jet 4 (Access 2000-2003), 2 and up ACE
     QString password;    // empty when the file has none
+    quint32 databaseKey = 0;  // non-zero when every page after the first is RC4-encrypted
 };
 
 // Reads the header from the first bytes of the file (at least kJetHeaderSize of them).
@@ -22,5 +23,8 @@ JetHeader readJetHeader(const QByteArray& firstPage);
 void writeJetPassword(QByteArray& firstPage, const QString& password);
 
 constexpr int kJetHeaderSize = 0x200;
+
+// The page size of a format: 2 KB on Jet 3, 4 KB from Jet 4 on.
+int jetPageSize(int formatCode);
 
 }  // namespace qz7::db

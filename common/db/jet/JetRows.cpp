@@ -5,6 +5,7 @@
 #include "../Error.h"
 #include "JetMdb.h"
 #include "JetValue.h"
+#include "LibmdbCall.h"
 
 namespace qz7::db {
 
@@ -15,23 +16,28 @@ constexpr size_t kDefaultBindSize = MDB_BIND_SIZE;
 
 // The text libmdb makes of a text or memo value; memo values get a buffer as large as their
 // stored length needs, so none is cut.
-QString libmdbText(MdbHandle* mdb, int jetType, int start, int size) {
+QString libmdbText(MdbHandle* mdb, JetPages* pages, int jetType, int start, int size) {
     size_t bindSize = kDefaultBindSize;
     if (jetType == MDB_MEMO && size >= MDB_MEMO_OVERHEAD) {
         const size_t stored = mdb_get_int32(mdb->pg_buf, start) & 0x3fffffff;
         bindSize = std::max(kDefaultBindSize,
                             stored * 3 + 16);  // UTF-8 of compressed text is at most 3 times longer
     }
-    mdb_set_bind_size(mdb, bindSize);
-    char* text = mdb_col_to_string(mdb, mdb->pg_buf, start, jetType, size);
-    mdb_set_bind_size(mdb, kDefaultBindSize);
+    char* text = callLibmdb(pages, [=] {
+        mdb_set_bind_size(mdb, bindSize);
+        char* value = mdb_col_to_string(mdb, mdb->pg_buf, start, jetType, size);
+        mdb_set_bind_size(mdb, kDefaultBindSize);
+        return value;
+    });
     const QString value = QString::fromUtf8(text ? text : "");
     g_free(text);
     return value;
 }
 
-QString numericText(MdbHandle* mdb, const MdbColumn* column, int start) {
-    char* text = mdb_numeric_to_string(mdb, start, column->col_scale, column->col_prec);
+QString numericText(MdbHandle* mdb, JetPages* pages, const MdbColumn* column, int start) {
+    char* text = callLibmdb(pages, [=] {
+        return mdb_numeric_to_string(mdb, start, column->col_scale, column->col_prec);
+    });
     const QString value = QString::fromUtf8(text ? text : "");
     g_free(text);
     return value;
@@ -39,22 +45,21 @@ QString numericText(MdbHandle* mdb, const MdbColumn* column, int start) {
 
 class MdbJetRows : public JetRows {
 public:
-    MdbJetRows(MdbHandle* clone, MdbTableDef* table)
-        : mdb_(clone),
-          table_(table),
-          definition_(jetTableDefinition(table)),
-          fields_(table->num_cols) {
+    MdbJetRows(HandlePtr clone, JetPages* pages, TableDefPtr table)
+        : clone_(std::move(clone)),
+          mdb_(clone_.get()),
+          pages_(pages),
+          table_(std::move(table)),
+          definition_(jetTableDefinition(table_.get())),
+          fields_(table_->num_cols) {
         bindOleColumns();
-        mdb_rewind_table(table_);
-    }
-
-    ~MdbJetRows() override {
-        mdb_free_tabledef(table_);
-        mdb_close(mdb_);
+        MdbTableDef* raw = table_.get();
+        callLibmdb(pages_, [raw] { mdb_rewind_table(raw); });
     }
 
     bool next() override {
-        if (!mdb_fetch_row(table_)) return false;
+        MdbTableDef* table = table_.get();
+        if (!callLibmdb(pages_, [table] { return mdb_fetch_row(table) != 0; })) return false;
         crackCurrentRow();
         return true;
     }
@@ -69,7 +74,7 @@ private:
         for (unsigned int i = 0; i < table_->num_cols; ++i) {
             if (column(i)->col_type != MDB_OLE) continue;
             oleBuffers_[i].assign(kDefaultBindSize, '\0');
-            mdb_bind_column(table_, static_cast<int>(i) + 1, oleBuffers_[i].data(), nullptr);
+            mdb_bind_column(table_.get(), static_cast<int>(i) + 1, oleBuffers_[i].data(), nullptr);
         }
     }
 
@@ -80,10 +85,15 @@ private:
     // libmdb has just read the row into its page buffer; its fields are cracked again here for
     // their null flags and positions, which the fetch does not hand out.
     void crackCurrentRow() {
-        int start = 0;
-        size_t size = 0;
-        mdb_find_row(mdb_, static_cast<int>(table_->cur_row) - 1, &start, &size);
-        mdb_crack_row(table_, start & kOffsetMask, size, fields_.data());
+        MdbHandle* mdb = mdb_;
+        MdbTableDef* table = table_.get();
+        MdbField* fields = fields_.data();
+        callLibmdb(pages_, [mdb, table, fields] {
+            int start = 0;
+            size_t size = 0;
+            mdb_find_row(mdb, static_cast<int>(table->cur_row) - 1, &start, &size);
+            mdb_crack_row(table, start & kOffsetMask, size, fields);
+        });
         values_ = QVariantList();
         values_.reserve(table_->num_cols);
         for (unsigned int i = 0; i < table_->num_cols; ++i) values_ << QVariant();
@@ -101,9 +111,9 @@ private:
         switch (col->col_type) {
             case MDB_TEXT:
             case MDB_MEMO:
-                return libmdbText(mdb_, col->col_type, field.start, field.siz);
+                return libmdbText(mdb_, pages_, col->col_type, field.start, field.siz);
             case MDB_NUMERIC:
-                return numericText(mdb_, col, field.start);
+                return numericText(mdb_, pages_, col, field.start);
             case MDB_OLE:
                 return oleValue(col, field);
             default:
@@ -117,14 +127,19 @@ private:
     QByteArray oleValue(MdbColumn* col, const MdbField& field) {
         if (field.siz < MDB_MEMO_OVERHEAD) return QByteArray();
         size_t size = 0;
-        void* data = mdb_ole_read_full(mdb_, col, &size);
+        MdbHandle* mdb = mdb_;
+        size_t* sizeOut = &size;
+        void* data = callLibmdb(
+            pages_, [mdb, col, sizeOut] { return mdb_ole_read_full(mdb, col, sizeOut); });
         const QByteArray value(static_cast<const char*>(data), static_cast<int>(size));
         free(data);
         return value;
     }
 
+    HandlePtr clone_;
     MdbHandle* mdb_;
-    MdbTableDef* table_;
+    JetPages* pages_;
+    TableDefPtr table_;  // freed before its handle is closed
     JetTableDef definition_;
     std::vector<MdbField> fields_;
     std::vector<std::vector<char>> oleBuffers_;
@@ -133,20 +148,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<JetRows> openJetRows(MdbHandle* mdb, const QString& path, const QString& table) {
-    MdbHandle* clone = mdb_clone_handle(mdb);
-    MdbCatalogEntry* entry = clone ? findJetTable(clone, table) : nullptr;
-    MdbTableDef* read = entry ? mdb_read_table(entry) : nullptr;
-    if (!read) {
-        if (clone) mdb_close(clone);
+std::unique_ptr<JetRows> openJetRows(MdbHandle* mdb, JetPages* pages, const QString& path,
+                                     const QString& table) {
+    HandlePtr clone(mdb_clone_handle(mdb));
+    TableDefPtr read = clone ? readJetTable(clone.get(), pages, table) : nullptr;
+    if (!read)
         throw Error(errc::kNoSuchColumn,
                     QStringLiteral("The Access/Jet file \"%1\" has no table named \"%2\".")
                         .arg(QDir::toNativeSeparators(path), table),
                     QDir::toNativeSeparators(path));
-    }
-    mdb_read_columns(read);
-    mdb_read_indices(read);
-    return std::make_unique<MdbJetRows>(clone, read);
+    return std::make_unique<MdbJetRows>(std::move(clone), pages, std::move(read));
 }
 
 }  // namespace qz7::db

@@ -32,32 +32,6 @@ QString errorText(const QSqlError& error) {
     return text;
 }
 
-ValueType typeFromMeta(int typeId) {
-    switch (typeId) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return ValueType::Integer;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return ValueType::Double;
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-        case QMetaType::QTime:
-            return ValueType::DateTime;
-        case QMetaType::QByteArray:
-            return ValueType::Binary;
-        case QMetaType::UnknownType:
-            return ValueType::Null;
-        default:
-            return ValueType::Text;
-    }
-}
-
 QVariant normalised(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return QVariant();
     switch (valueTypeOf(value)) {
@@ -84,7 +58,7 @@ public:
     }
     int columnCount() const override { return record_.count(); }
     QString columnName(int column) const override { return record_.fieldName(column); }
-    ValueType columnType(int column) const override { return typeFromMeta(record_.field(column).metaType().id()); }
+    ValueType columnType(int column) const override { return valueTypeOf(record_.field(column).metaType()); }
     QVariant value(int column) const override { return normalised(query_.value(column)); }
 
 private:
@@ -185,19 +159,24 @@ void QtSqlConnection::rollback() {
         throw Error(errorNumber(db.lastError()), errorText(db.lastError()), sourceName(db.driverName(), dataSource_));
 }
 
-QString QtSqlConnection::quoteIdentifier(const QString& name) const {
-    const QString driver = database().driverName();
-    if (driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB")) {
-        QString escaped = name;
-        escaped.replace(u'`', QStringLiteral("``"));
-        return u'`' + escaped + u'`';
+// QODBC reaches many kinds of servers; the driver tells which one answered.
+ServerKind QtSqlConnection::serverKind() const {
+    if (backend_ != Backend::Odbc) return Connection::serverKind();
+    const QSqlDriver* driver = database().driver();
+    switch (driver ? driver->dbmsType() : QSqlDriver::UnknownDbms) {
+        case QSqlDriver::MSSqlServer:
+            return ServerKind::SqlServer;
+        case QSqlDriver::Sybase:
+            return ServerKind::Sybase;
+        case QSqlDriver::PostgreSQL:
+            return ServerKind::PostgreSql;
+        case QSqlDriver::MySqlServer:
+            return ServerKind::MySql;
+        case QSqlDriver::Interbase:
+            return ServerKind::Firebird;
+        default:
+            return ServerKind::None;
     }
-    if (driver == QLatin1String("QODBC") && backend_ == Backend::Odbc) {
-        QString escaped = name;
-        escaped.replace(u']', QStringLiteral("]]"));
-        return u'[' + escaped + u']';
-    }
-    return Connection::quoteIdentifier(name);
 }
 
 QString QtSqlConnection::engineVersion() {

@@ -36,12 +36,11 @@ public:
     Backend backend() const override { return backend_; }
     QString dataSource() const override { return dataSource_; }
     bool isReadOnly() const override { return readOnly_; }
-    QString quoteIdentifier(const QString& name) const override;
+    ServerKind serverKind() const override;
     QString engineVersion() override;
 
-    QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
-
 private:
+    QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
     QSqlQuery run(const QString& sql, const Params& params);
     QString source() const;
     QString name_;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <functional>
 
+#include "../FileKind.h"
 #include "../SingleStatement.h"
 
 namespace qz7::db {
@@ -103,19 +104,68 @@ QString storeErrorSource(const QString& path) {
     return QStringLiteral("QZ7 store %1").arg(nativePath(path));
 }
 
+namespace {
+
+// What an existing store's path must hold before SQLCipher opens it: SQLite would take a folder,
+// device or short file of other bytes for an empty database, or wait on a FIFO. A plain SQLite
+// file stays allowed: it is a store without a password.
+void requireStoreFile(const QString& path) {
+    const QFileInfo info(path);
+    switch (const FileKind kind = sniffFile(path)) {
+        case FileKind::Missing:
+            throw Error(errc::kFileMissing,
+                        QStringLiteral("The store file \"%1\" is missing from the folder \"%2\".")
+                            .arg(info.fileName(), nativePath(info.absolutePath())),
+                        storeErrorSource(path));
+        case FileKind::Empty:
+            throw Error(errc::kWrongPassword,
+                        QStringLiteral("The store file \"%1\" is empty; it is not a QZ7 store.")
+                            .arg(nativePath(path)),
+                        storeErrorSource(path));
+        case FileKind::Jet:
+            throw Error(
+                errc::kNotADatabase,
+                QStringLiteral(
+                    "The store file \"%1\" is an Access/Jet file, not a QZ7 store; \"qz7 store "
+                    "import\" converts it into one.")
+                    .arg(nativePath(path)),
+                storeErrorSource(path));
+        case FileKind::Sqlite:
+        case FileKind::Encrypted:
+            return;
+        default: {
+            const Error error = fileKindError(path, kind);
+            throw Error(error.number(), error.text(), storeErrorSource(path));
+        }
+    }
+}
+
+// The file SQLite could not open for writing, named: a store that does not exist yet, or else the
+// journal that every change of a store writes beside it.
+QString cannotOpenForWriting(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = nativePath(info.absolutePath());
+    const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
+    if (!info.exists())
+        return folderWritable
+                   ? QStringLiteral("\"%1\" cannot be created").arg(nativePath(path))
+                   : QStringLiteral("the folder \"%1\" is read-only, so \"%2\" cannot be created")
+                         .arg(folder, info.fileName());
+    const QString journal = nativePath(path + QStringLiteral("-journal"));
+    return folderWritable
+               ? QStringLiteral("the journal \"%1\" of the store cannot be opened for writing")
+                     .arg(journal)
+               : QStringLiteral("the folder \"%1\" is read-only, so the journal \"%2\" of the "
+                                "store \"%3\" cannot be created")
+                     .arg(folder, journal, nativePath(path));
+}
+
+}  // namespace
+
 SqlCipherConnection::SqlCipherConnection(const QString& path, const QString& password, Mode mode)
     : path_(path) {
-    const QFileInfo info(path);
-    if (mode == Mode::OpenExisting && !info.exists())
-        throw Error(errc::kFileMissing,
-                    QStringLiteral("The store file \"%1\" is missing from the folder \"%2\".")
-                        .arg(info.fileName(), nativePath(info.absolutePath())),
-                    storeErrorSource(path));
-    if (mode == Mode::OpenExisting && info.size() == 0)
-        throw Error(errc::kWrongPassword,
-                    QStringLiteral("The store file \"%1\" is empty; it is not a QZ7 store.").arg(nativePath(path)),
-                    storeErrorSource(path));
-    if (mode == Mode::CreateNew && info.exists())
+    if (mode == Mode::OpenExisting) requireStoreFile(path);
+    if (mode == Mode::CreateNew && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
         throw Error(errc::kNotSupported,
                     QStringLiteral("The store file \"%1\" already exists; it is not overwritten.").arg(nativePath(path)),
                     storeErrorSource(path));
@@ -124,7 +174,10 @@ SqlCipherConnection::SqlCipherConnection(const QString& path, const QString& pas
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK)
-            fail(rc, QStringLiteral("The store file \"%1\" cannot be opened").arg(nativePath(path)));
+            fail(rc,
+                 QStringLiteral("The store file \"%1\" cannot be %2")
+                     .arg(nativePath(path), mode == Mode::CreateNew ? QStringLiteral("created")
+                                                                    : QStringLiteral("opened")));
         proveKey(password);
     } catch (...) {
         // The destructor does not run for a constructor that throws: close the file here.
@@ -158,6 +211,8 @@ void SqlCipherConnection::fail(int code, const QString& what) const {
     if (number == SQLITE_READONLY) {
         number = errc::kReadOnlySource;
         text = QStringLiteral("%1: the store \"%2\" is read-only (%3).").arg(what, nativePath(path_), detail);
+    } else if (number == SQLITE_CANTOPEN) {
+        text = QStringLiteral("%1: %2 (%3).").arg(what, cannotOpenForWriting(path_), detail);
     }
     throw Error(number, text, storeErrorSource(path_));
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include "ConnectionText.h"
+#include "Error.h"
+
+namespace qz7::db {
+
+// Where a text points on a server: its host, port (-1 when the text names none) and database.
+struct ServerAddress {
+    QString host;
+    int port = -1;
+    QString database;
+};
+
+// The login of a server text under any of the providers' spellings (docs/connections.md): User
+// ID, UID, User, User Name or Username; Password or PWD.
+QString serverUser(const ConnectionText& text);
+QString serverPassword(const ConnectionText& text);
+
+// A text that names no usable server: the message says what is missing, with the provider.
+Error badConnectionText(const ConnectionText& text, const QString& what);
+
+// The PostgreSQL OLE DB Provider names the database "Location"; PGNP and ours "Initial Catalog".
+ServerAddress postgresAddress(const ConnectionText& text);
+// MySQLProv names the server "Location" and the database "Data Source"; without Location the
+// keys mean what they mean for the other servers.
+ServerAddress mysqlAddress(const ConnectionText& text);
+// Firebird's database as its client takes it: "host/port:path", "host:path", or a local path
+// or alias.
+QString firebirdDatabase(const ConnectionText& text);
+// SQL Server's "tcp:host\instance,port" or Sybase's "host:port" (port 5000 when none is given).
+ServerAddress tdsAddress(const ConnectionText& text, bool sybase);
+
+// "host:port/database", the name of a server database in messages; never the password.
+QString serverLabel(const ServerAddress& address);
+// A name for messages made of the text's values; one that runs into a password (its ';'
+// forgotten: "Data Source=db1 Password=x") is shown masked.
+QString shownLabel(const QString& label);
+
+}  // namespace qz7::db
