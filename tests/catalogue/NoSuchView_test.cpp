@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "AccessFixtures.h"
 #include "RecordedConnection.h"
@@ -32,7 +33,7 @@ std::unique_ptr<SchemaCatalogue> jetSource(const TempFolder& folder) {
 std::unique_ptr<SchemaCatalogue> sqlServerSource(const TempFolder&) {
     const QDateTime created(QDate(2024, 3, 1), QTime(9, 30));
     auto connection = std::make_shared<test::RecordedConnection>(
-        db::Backend::Odbc,
+        db::Backend::Odbc, db::ServerKind::SqlServer,
         std::vector<test::RecordedConnection::Answer>{
             {QStringLiteral("m.definition"), {}, {{"Customers", 0, created, QVariant()}}},
             {QStringLiteral("FROM sys.columns c JOIN"),
@@ -47,6 +48,10 @@ struct Reader {
     const char* name;
     std::function<std::unique_ptr<SchemaCatalogue>(const TempFolder&)> open;
 };
+
+void PrintTo(const Reader& reader, std::ostream* out) {
+    *out << reader.name;
+}
 
 const Reader kReaders[] = {
     {"Sqlite", sqliteSource},
@@ -66,7 +71,7 @@ protected:
 };
 
 // Every reader refuses a view it does not have, and a table asked for as a view, with the same
-// message naming the view.
+// number and a message naming the view.
 TEST_P(NoSuchView, TheMessageNamesTheView) {
     source = GetParam().open(folder);
     if (!source) GTEST_SKIP() << test::kAccessFixturesAbsent;
@@ -76,6 +81,7 @@ TEST_P(NoSuchView, TheMessageNamesTheView) {
             source->viewText(view);
             ADD_FAILURE() << "no error";
         } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::errc::kNoSuchView);
             EXPECT_EQ(e.text(), "The database has no view named \"" + view + "\".");
             EXPECT_FALSE(e.source().isEmpty());
         }
