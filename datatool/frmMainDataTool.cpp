@@ -4,7 +4,7 @@
 #include <QMenuBar>
 #include <vector>
 
-#include "frmConventions.h"
+#include "frmCaptions.h"
 #include "ui/Prompts.h"
 
 namespace qz7::datatool {

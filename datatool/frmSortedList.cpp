@@ -1,5 +1,7 @@
 #include "frmSortedList.h"
 
+#include "catalogue/NameOrder.h"
+
 namespace qz7::datatool {
 
 void SortedListBox::addSorted(const QString& text) {
@@ -8,10 +10,10 @@ void SortedListBox::addSorted(const QString& text) {
     int high = count();
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (item(middle)->text().compare(text, Qt::CaseInsensitive) <= 0)
-            low = middle + 1;
-        else
+        if (catalogue::lessByName(text, item(middle)->text()))
             high = middle;
+        else
+            low = middle + 1;
     }
     insertItem(low, text);
 }

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "frmConventions.h"
+#include "frmCaptions.h"
 #include "frmMainDataTool.h"
 #include "settings/Qz7Settings.h"
 #include "store/RekeyRecovery.h"

@@ -8,6 +8,8 @@
 #include "JetQueryText.h"
 #include "JetTypeMap.h"
 #include "JetViewColumns.h"
+#include "NameOrder.h"
+#include "NoSuchView.h"
 #include "db/jet/JetFile.h"
 
 namespace qz7::catalogue {
@@ -39,10 +41,6 @@ SystemRows readSystemTable(const JetFile& file, const QString& table) {
     return result;
 }
 
-bool lessByName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-}
-
 // ---- tables ----
 
 Column catalogueColumn(const db::JetColumnDef& def, bool jet3) {
@@ -59,8 +57,7 @@ Column catalogueColumn(const db::JetColumnDef& def, bool jet3) {
 }
 
 QList<Column> sortedByName(QList<Column> columns) {
-    std::stable_sort(columns.begin(), columns.end(),
-                     [](const Column& a, const Column& b) { return lessByName(a.name, b.name); });
+    sortByName(columns, &Column::name);
     return columns;
 }
 
@@ -173,16 +170,8 @@ std::vector<JetSavedView> savedViews(const JetFile& file, const SystemRows& obje
         JetQuery query = buildJetQuery(found->second);
         if (query.isView()) views.push_back({object.name, object.created, std::move(query)});
     }
-    std::sort(views.begin(), views.end(), [](const JetSavedView& a, const JetSavedView& b) {
-        return lessByName(a.name, b.name);
-    });
+    sortByName(views, &JetSavedView::name);
     return views;
-}
-
-db::Error missing(const QString& kind, const QString& name, const QString& source) {
-    return db::Error(db::errc::kNoSuchColumn,
-                     QStringLiteral("The database has no %1 named \"%2\".").arg(kind, name),
-                     source);
 }
 
 }  // namespace
@@ -215,7 +204,7 @@ void JetCatalogue::load() {
     const std::vector<Relationship> links = relationships(*file_);
 
     QStringList tableNames = file_->userTables();
-    std::stable_sort(tableNames.begin(), tableNames.end(), lessByName);
+    sortByName(tableNames);
     for (const QString& name : tableNames) {
         const db::JetTableDef def = file_->tableDefinition(name);
         Source source;
@@ -285,14 +274,14 @@ QString JetCatalogue::viewText(const QString& view) {
     entries();
     const int index = indexOf(view);
     if (index < 0 || entries_[index].type != QLatin1String("VIEW"))
-        throw missing(QStringLiteral("view"), view, connection_->dataSource());
+        throw noSuchView(view, connection_->dataSource());
     return sources_[index].viewText;
 }
 
 void JetCatalogue::readAll(const QString& view) {
     entries();
     const int index = indexOf(view);
-    if (index < 0) throw missing(QStringLiteral("view"), view, connection_->dataSource());
+    if (index < 0) throw noSuchView(view, connection_->dataSource());
     if (entries_[index].type == QLatin1String("TABLE")) {
         connection_
             ->query(QStringLiteral("SELECT * FROM %1").arg(connection_->quoteIdentifier(view)))
@@ -302,7 +291,7 @@ void JetCatalogue::readAll(const QString& view) {
     for (const QString& read : sources_[index].reads)
         if (indexOf(read) < 0)
             throw db::Error(
-                db::errc::kNoSuchColumn,
+                db::errc::kNoSuchTable,
                 QStringLiteral(
                     "The view \"%1\" cannot be read: it reads \"%2\", which is neither a table "
                     "nor a view of the database.")

@@ -3,11 +3,13 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "db/LineBreak.h"
+
 namespace qz7::catalogue {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using db::kCrLf;
 
 namespace attr {
 constexpr int kType = 1;

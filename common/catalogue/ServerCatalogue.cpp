@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <tuple>
 
+#include "NameOrder.h"
+#include "NoSuchView.h"
+
 namespace qz7::catalogue {
 
 namespace {
 
-bool lessByName(const QString& a, const QString& b) {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
+// A server hands its rows over in no fixed order; names that differ only in case (ZONE, Zone)
+// are put in exact order first, so they come out of the name order the same way every time.
+template <typename Items, typename NameOf>
+void sortServerRowsByName(Items& items, NameOf nameOf) {
+    std::sort(items.begin(), items.end(), [&nameOf](const auto& a, const auto& b) {
+        return std::invoke(nameOf, a) < std::invoke(nameOf, b);
+    });
+    sortByName(items, nameOf);
 }
 
 Column catalogueColumn(const CatalogueRows::Column& row) {
@@ -25,11 +33,6 @@ Column catalogueColumn(const CatalogueRows::Column& row) {
                           hasDefault && !row.autoIncrement ? row.defaultValue : noDefault},
                          {QStringLiteral("Nullable"), row.nullable && !row.autoIncrement}};
     return column;
-}
-
-db::Error noSuchView(const QString& view, const QString& source) {
-    return db::Error(db::errc::kNoSuchColumn,
-                     QStringLiteral("The database has no view named \"%1\".").arg(view), source);
 }
 
 }  // namespace
@@ -55,10 +58,7 @@ const std::vector<Entry>& ServerCatalogue::entries() {
 
 void ServerCatalogue::load() {
     CatalogueRows rows = readRows(*connection_);
-    std::stable_sort(rows.objects.begin(), rows.objects.end(),
-                     [](const CatalogueRows::Object& a, const CatalogueRows::Object& b) {
-                         return lessByName(a.name, b.name);
-                     });
+    sortServerRowsByName(rows.objects, &CatalogueRows::Object::name);
     entries_.clear();
     columnRows_.assign(rows.objects.size(), {});
     viewTexts_.clear();
@@ -90,10 +90,7 @@ void ServerCatalogue::addColumns(const std::vector<CatalogueRows::Column>& colum
         columnRows_[index].push_back({row.name, row.ordinal});
     }
     for (size_t i = 0; i < entries_.size(); ++i) {
-        QList<Column>& collection = entries_[i].columns;
-        std::stable_sort(
-            collection.begin(), collection.end(),
-            [](const Column& a, const Column& b) { return lessByName(a.name, b.name); });
+        sortServerRowsByName(entries_[i].columns, &Column::name);
         std::stable_sort(columnRows_[i].begin(), columnRows_[i].end(),
                          [](const ColumnRow& a, const ColumnRow& b) {
                              return a.ordinalPosition < b.ordinalPosition;

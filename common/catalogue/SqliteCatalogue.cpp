@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "NameOrder.h"
+#include "NoSuchView.h"
 #include "SqliteConstraintNames.h"
 #include "SqliteSqlText.h"
 #include "SqliteTypeMap.h"
@@ -84,10 +86,6 @@ bool sameColumns(const QStringList& a, const QStringList& b) {
     return true;
 }
 
-bool lessByName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-}
-
 // An INTEGER PRIMARY KEY that aliases the rowid has no index of its own; every other primary key
 // (composite, another type, WITHOUT ROWID) is backed by one.
 QString rowidAlias(const std::vector<ColumnInfo>& columns, const std::vector<RawIndex>& indexes) {
@@ -120,8 +118,7 @@ QList<Column> columnCollection(const std::vector<ColumnInfo>& infos,
     QList<Column> columns;
     for (const ColumnInfo& info : infos)
         columns << catalogueColumn(info, info.name == autoIncrementColumn);
-    std::stable_sort(columns.begin(), columns.end(),
-                     [](const Column& a, const Column& b) { return lessByName(a.name, b.name); });
+    sortByName(columns, &Column::name);
     return columns;
 }
 
@@ -356,9 +353,7 @@ QString SqliteCatalogue::viewText(const QString& view) {
     entries();
     const int index = indexOf(view);
     if (index < 0 || entries_[index].type != QLatin1String("VIEW"))
-        throw db::Error(db::errc::kNoSuchColumn,
-                        QStringLiteral("The database has no view named \"%1\".").arg(view),
-                        connection_->dataSource());
+        throw noSuchView(view, connection_->dataSource());
     return viewQueryText(sources_[index].sql);
 }
 

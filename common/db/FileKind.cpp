@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
+#include "NativePath.h"
 #include "PasswordMask.h"
 
 namespace qz7::db {
@@ -18,8 +18,8 @@ constexpr qint64 kSmallestPage = 512;
 
 // A Data Source that runs into a password ("a.mdb Jet OLEDB:Database Password=x", its ';'
 // forgotten) is shown masked.
-QString native(const QString& path) {
-    return maskedConnectionText(QDir::toNativeSeparators(path));
+QString maskedPath(const QString& path) {
+    return maskedConnectionText(nativePath(path));
 }
 
 bool statOf(const QString& path, struct stat& st) {
@@ -66,14 +66,14 @@ FileKind sniffFile(const QString& path) {
 }
 
 Error fileKindError(const QString& path, FileKind kind) {
-    const QString file = native(path);
+    const QString file = maskedPath(path);
     switch (kind) {
         case FileKind::Missing: {
             const QFileInfo info(path);
             return Error(errc::kFileMissing,
                          QStringLiteral("The file \"%1\" does not exist in the folder \"%2\".")
                              .arg(maskedConnectionText(info.fileName()),
-                                  native(info.absolutePath())),
+                                  maskedPath(info.absolutePath())),
                          file);
         }
         case FileKind::Directory:

@@ -6,6 +6,7 @@
 #include <map>
 #include <sys/stat.h>
 
+#include "NativePath.h"
 #include "PasswordMask.h"
 #include "ServerProviders.h"
 #include "jet/JetConnection.h"
@@ -38,7 +39,7 @@ Owned openSqliteFile(const QString& path, bool readOnly) {
     settings.databaseName = path;
     settings.readOnly = readOnly;
     settings.options = readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString();
-    return std::make_unique<QtSqlConnection>(settings, Backend::Sqlite, QDir::toNativeSeparators(path));
+    return std::make_unique<QtSqlConnection>(settings, Backend::Sqlite, nativePath(path));
 }
 
 // Jet and ACE providers open a file by its first bytes: an Access file, a plain SQLite file or
@@ -59,7 +60,7 @@ Owned openFileProvider(const ConnectionText& text) {
 }
 
 Error notSqlite(const QString& path, FileKind kind) {
-    const QString file = QDir::toNativeSeparators(path);
+    const QString file = nativePath(path);
     const QString hint =
         kind == FileKind::Jet
             ? QStringLiteral(

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "db/TextLiteral.h"
+
 namespace qz7::import {
 
 namespace {
@@ -32,10 +34,6 @@ QString dateLiteral(const QString& inside) {
     const QTime time(hour, m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid()) return {};
     return u'\'' + QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
-}
-
-QString singleQuoted(const QString& text) {
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 // Index just after the literal or bracketed name opened at from, or the text's end.
@@ -91,7 +89,7 @@ private:
         const int end = closing(sql_, at_, quote);
         QString inner = sql_.mid(at_ + 1, end - at_ - 2);
         inner.replace(QString(2, quote), QString(quote));
-        out_ += singleQuoted(inner);
+        out_ += db::textLiteral(inner);
         at_ = end;
     }
 

@@ -60,7 +60,7 @@ void requirePlainName(const QString& name) {
     bool plain = !name.isEmpty() && !name.front().isDigit();
     for (const QChar c : name) plain = plain && (c.isLetterOrNumber() || c == u'_');
     if (!plain)
-        throw db::Error(db::errc::kNoSuchColumn,
+        throw db::Error(db::errc::kBadArgument,
                         QStringLiteral("\"%1\" is not a plain table or column name.").arg(name),
                         QStringLiteral("DataHelper"));
 }
@@ -114,7 +114,7 @@ qint32 DataHelper::GetNextNumber(const QString& column, const QString& table, db
                                                         connection.quoteIdentifier(table)));
     const qint64 next = largest.isNull() ? 1 : largest.toLongLong() + 1;
     if (next > std::numeric_limits<qint32>::max())
-        throw db::Error(db::errc::kNotSupported,
+        throw db::Error(db::errc::kNumberOverflow,
                         QStringLiteral("The column %1 of %2 has no free number left.").arg(column, table),
                         connection.dataSource());
     return static_cast<qint32>(next < 1 ? 1 : next);  // numbers start at 1, even above negative ones

@@ -68,21 +68,21 @@ QString describeCharacter(const QString& character) {
 TextFileError fileFailure(const QString& path, int error) {
     switch (error) {
         case ENOENT:
-            return {fileerr::kPathNotFound, path, QStringLiteral("the folder does not exist")};
+            return {db::errc::kPathNotFound, path, QStringLiteral("the folder does not exist")};
         case ENOTDIR:
-            return {fileerr::kPathNotFound, path,
+            return {db::errc::kPathNotFound, path,
                     QStringLiteral("a part of its folder path is not a folder")};
         case EACCES:
         case EPERM:
-            return {fileerr::kPermissionDenied, path, QStringLiteral("permission denied")};
+            return {db::errc::kPermissionDenied, path, QStringLiteral("permission denied")};
         case EROFS:
-            return {fileerr::kPermissionDenied, path,
+            return {db::errc::kPermissionDenied, path,
                     QStringLiteral("the file system is read-only")};
         case ENOSPC:
         case EDQUOT:
-            return {fileerr::kDiskFull, path, QStringLiteral("the disk is full")};
+            return {db::errc::kDiskFull, path, QStringLiteral("the disk is full")};
         default:
-            return {fileerr::kAccessError, path, QString::fromLocal8Bit(std::strerror(error))};
+            return {db::errc::kAccessError, path, QString::fromLocal8Bit(std::strerror(error))};
     }
 }
 
@@ -103,7 +103,7 @@ bool isReadOnly(const QByteArray& file, const struct stat& st) {
 TextFileError saveFailure(const QString& path, const QSaveFile& file, int error) {
     if (error != 0 && file.errorString() == QString::fromLocal8Bit(std::strerror(error)))
         return fileFailure(path, error);
-    return {fileerr::kAccessError, path, file.errorString()};
+    return {db::errc::kAccessError, path, file.errorString()};
 }
 
 // Writes the bytes under a unique temporary name beside the file (never following a link
@@ -140,12 +140,12 @@ void requireReplaceable(const QString& path) {
     struct stat st {};
     if (::stat(file.constData(), &st) != 0) return;  // a new file
     if (S_ISDIR(st.st_mode))
-        throw TextFileError(fileerr::kAccessError, path, QStringLiteral("it is a folder"));
+        throw TextFileError(db::errc::kAccessError, path, QStringLiteral("it is a folder"));
     if (!S_ISREG(st.st_mode))
-        throw TextFileError(fileerr::kAccessError, path,
+        throw TextFileError(db::errc::kAccessError, path,
                             QStringLiteral("it is a device, pipe or socket, not a file"));
     if (isReadOnly(file, st))
-        throw TextFileError(fileerr::kPermissionDenied, path,
+        throw TextFileError(db::errc::kPermissionDenied, path,
                             QStringLiteral("the file is read-only; it is not replaced"));
 }
 
@@ -155,13 +155,13 @@ QByteArray TextFileWriter::encode(const QString& text, const QString& path) cons
     QStringEncoder encoder = encoderFor(encoding_);
     if (!encoder.isValid())
         throw TextFileError(
-            fileerr::kBadArgument, path,
+            db::errc::kBadArgument, path,
             QStringLiteral("the encoding \"%1\" set by [Files] Encoding= in qz7.ini is not known")
                 .arg(encoding_));
     QByteArray bytes = encoder.encode(text);
     // Never replaced silently: a character without a code would come out as '?'.
     if (encoder.hasError())
-        throw TextFileError(fileerr::kBadArgument, path,
+        throw TextFileError(db::errc::kBadArgument, path,
                             QStringLiteral("the character %1 cannot be written in %2")
                                 .arg(describeCharacter(firstUnencodable(text, encoding_)),
                                      encodingDisplayName(encoding_)));
@@ -170,7 +170,7 @@ QByteArray TextFileWriter::encode(const QString& text, const QString& path) cons
 
 void TextFileWriter::write(const QString& path, const QString& text) const {
     if (path.isEmpty())
-        throw TextFileError(fileerr::kBadFileName, path, QStringLiteral("no file name was given"));
+        throw TextFileError(db::errc::kBadFileName, path, QStringLiteral("no file name was given"));
     const QString target = fullPath(path);
     replaceAtomically(target, encode(text, target));
 }

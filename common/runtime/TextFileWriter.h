@@ -7,17 +7,6 @@
 
 namespace qz7::runtime {
 
-// Error numbers of file writing, those the ERP's own runtime reports for the same failures.
-namespace fileerr {
-constexpr int kBadArgument = 5;  // "Invalid procedure call or argument": encoding problems
-constexpr int kBadFileName = 52;
-constexpr int kFileNotFound = 53;
-constexpr int kDiskFull = 61;
-constexpr int kPermissionDenied = 70;
-constexpr int kAccessError = 75;  // "Path/File access error": any other failure
-constexpr int kPathNotFound = 76;
-}  // namespace fileerr
-
 // A text file that could not be written. It is a db::Error so that the windows' handler
 // boundary reports it with its number and text like every other failure of an action; the
 // command line uses path() and reason() for its own form.

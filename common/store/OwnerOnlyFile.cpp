@@ -24,7 +24,7 @@ constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevic
 
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
     throw db::Error(
-        db::errc::kNotSupported,
+        db::errc::kAccessError,
         QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(path), reason),
         QDir::toNativeSeparators(path));
 }

@@ -32,7 +32,7 @@ QString native(const QString& path) {
 }
 
 [[noreturn]] void fileFailure(const QString& what, const QString& path, const QString& reason) {
-    throw db::Error(db::errc::kNotSupported,
+    throw db::Error(db::errc::kAccessError,
                     QStringLiteral("%1 \"%2\": %3").arg(what, native(path), reason), native(path));
 }
 
@@ -44,7 +44,7 @@ bool present(const QString& path) {
 void move(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throw db::Error(
-            db::errc::kNotSupported,
+            db::errc::kAccessError,
             QStringLiteral("Cannot move \"%1\" to \"%2\": %3")
                 .arg(native(from), native(to), QString::fromLocal8Bit(std::strerror(errno))),
             native(from));
@@ -86,7 +86,7 @@ QString stageName(RekeyPlan::Stage stage) {
 
 [[noreturn]] void damaged(const QString& journal, const QString& reason) {
     throw db::Error(
-        db::errc::kNotSupported,
+        db::errc::kDamagedFile,
         QStringLiteral("The journal of a store password change \"%1\" cannot be used: %2")
             .arg(native(journal), reason),
         native(journal));

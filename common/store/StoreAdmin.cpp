@@ -22,7 +22,7 @@ namespace qz7::store {
 
 namespace {
 
-constexpr int kFileError = db::errc::kNotSupported;
+constexpr int kFileError = db::errc::kAccessError;
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "catalogue/NameOrder.h"
+#include "db/LineBreak.h"
+
 namespace qz7::publisher {
 
 namespace {
@@ -50,13 +53,11 @@ void examine(const catalogue::Entry& entry, catalogue::SchemaCatalogue& catalogu
 }  // namespace
 
 QString joinLines(const QStringList& lines) {
-    return lines.join(QStringLiteral("\r\n"));
+    return lines.join(db::kCrLf);
 }
 
 NameLists nameLists(QStringList tableNames) {
-    std::stable_sort(tableNames.begin(), tableNames.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    catalogue::sortByName(tableNames);
     const QStringList descending(tableNames.crbegin(), tableNames.crend());
     NameLists lists;
     lists.ascending = joinLines(tableNames);
@@ -79,8 +80,8 @@ QString checkLine(const catalogue::Entry& entry) {
         .join(u',');
 }
 
-CheckTableResult CheckTable(catalogue::SchemaCatalogue& catalogue, bool wrongOnly,
-                            const std::function<void()>& pump) {
+CheckTableResult checkCatalogue(catalogue::SchemaCatalogue& catalogue, bool wrongOnly,
+                                const std::function<void()>& pump) {
     CheckTableResult result;
     QStringList lines;
     for (const catalogue::Entry& entry : catalogue.entries()) {

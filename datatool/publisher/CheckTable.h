@@ -30,8 +30,8 @@ struct CheckTableResult {
 
 // One pass over the catalogue: lists every table and view (or, with wrongOnly, only those that
 // break the naming limits), proves each view opens, and counts. pump lets the window repaint.
-CheckTableResult CheckTable(catalogue::SchemaCatalogue& catalogue, bool wrongOnly,
-                            const std::function<void()>& pump = {});
+CheckTableResult checkCatalogue(catalogue::SchemaCatalogue& catalogue, bool wrongOnly,
+                                const std::function<void()>& pump = {});
 
 // The check line of one entry: name,prefix,type,name length,longest column,columns.
 QString checkLine(const catalogue::Entry& entry);

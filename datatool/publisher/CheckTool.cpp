@@ -1,5 +1,7 @@
 #include "CheckTool.h"
 
+#include "db/LineBreak.h"
+
 namespace qz7::publisher {
 
 namespace {
@@ -44,7 +46,7 @@ void listTable(FieldUsage& usage, const QString& table, const QString& columns) 
         usage.listTableKey = line;
     } else {
         usage.tableList += u',' + table;
-        usage.listTableKey += QStringLiteral("\r\n") + line;
+        usage.listTableKey += db::kCrLf + line;
     }
 }
 

@@ -3,12 +3,13 @@
 #include "SqlServerNames.h"
 #include "TableScript.h"
 #include "WritableNames.h"
+#include "db/LineBreak.h"
 
 namespace qz7::publisher {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using db::kCrLf;
 
 QString nameList(const QStringList& names) {
     QStringList written;
@@ -47,7 +48,7 @@ struct KeyStep {
     KeyScripts out;
 
     QString tableName() const { return sqlName(table.name); }
-    QString ending() const { return kLineBreak + options.batchSeparator + kLineBreak; }
+    QString ending() const { return kCrLf + options.batchSeparator + kCrLf; }
 };
 
 // The NOT NULL fix of a key column, typed like the table's column of that name. A key column the
@@ -55,7 +56,7 @@ struct KeyStep {
 QString columnFix(const KeyStep& step, const QString& columnName) {
     const catalogue::Column* column = step.table.column(columnName);
     if (!column) return QString();
-    return kLineBreak + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" ALTER COLUMN ")
+    return kCrLf + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" ALTER COLUMN ")
            + sqlName(columnName) + u' ' + GetADOTypeString(*column) + QStringLiteral(" NOT NULL ") + step.ending();
 }
 
@@ -81,10 +82,10 @@ QString primaryKeyName(KeyStep& step, const catalogue::Key& key) {
 
 void addPrimaryKey(KeyStep& step, const catalogue::Key& key) {
     step.out.key += keyColumnFixes(step, key, step.options.pkField);
-    step.out.key += kLineBreak + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" WITH NOCHECK ADD ")
-                    + kLineBreak + QStringLiteral("CONSTRAINT ") + sqlName(primaryKeyName(step, key))
-                    + QStringLiteral(" PRIMARY KEY CLUSTERED ") + kLineBreak + u'(' + kLineBreak
-                    + nameList(keyColumnNames(key)) + kLineBreak + QStringLiteral(") ON [PRIMARY]") + step.ending();
+    step.out.key += kCrLf + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" WITH NOCHECK ADD ")
+                    + kCrLf + QStringLiteral("CONSTRAINT ") + sqlName(primaryKeyName(step, key))
+                    + QStringLiteral(" PRIMARY KEY CLUSTERED ") + kCrLf + u'(' + kCrLf
+                    + nameList(keyColumnNames(key)) + kCrLf + QStringLiteral(") ON [PRIMARY]") + step.ending();
 }
 
 // The referenced table's primary-key columns; when the catalogue does not hold that table or it
@@ -126,12 +127,12 @@ void addForeignKey(KeyStep& step, const catalogue::Key& key) {
     }
     const QString name = step.names.writable(key.name);
     step.names.add(name);
-    step.out.foreign += fixes + kLineBreak + QStringLiteral("ALTER TABLE ") + step.tableName()
-                        + QStringLiteral(" ADD ") + kLineBreak + QStringLiteral("CONSTRAINT ") + sqlName(name)
-                        + QStringLiteral(" FOREIGN KEY ") + kLineBreak + u'(' + kLineBreak
-                        + nameList(keyColumnNames(key)) + kLineBreak + QStringLiteral(") REFERENCES ")
-                        + sqlName(key.relatedTable) + QStringLiteral(" (") + kLineBreak + nameList(referenced)
-                        + kLineBreak + QStringLiteral(") ON UPDATE CASCADE") + step.ending();
+    step.out.foreign += fixes + kCrLf + QStringLiteral("ALTER TABLE ") + step.tableName()
+                        + QStringLiteral(" ADD ") + kCrLf + QStringLiteral("CONSTRAINT ") + sqlName(name)
+                        + QStringLiteral(" FOREIGN KEY ") + kCrLf + u'(' + kCrLf
+                        + nameList(keyColumnNames(key)) + kCrLf + QStringLiteral(") REFERENCES ")
+                        + sqlName(key.relatedTable) + QStringLiteral(" (") + kCrLf + nameList(referenced)
+                        + kCrLf + QStringLiteral(") ON UPDATE CASCADE") + step.ending();
 }
 
 void addIndex(KeyStep& step, const catalogue::Index& index) {
@@ -142,7 +143,7 @@ void addIndex(KeyStep& step, const catalogue::Index& index) {
                                         step.table.name);
         return;
     }
-    step.out.index += kLineBreak + QStringLiteral("CREATE  INDEX ") + sqlName(step.names.writable(index.name))
+    step.out.index += kCrLf + QStringLiteral("CREATE  INDEX ") + sqlName(step.names.writable(index.name))
                       + QStringLiteral(" ON ") + step.tableName() + u'(' + nameList(index.columns) + u')'
                       + step.ending();
 }

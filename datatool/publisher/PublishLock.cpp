@@ -1,9 +1,9 @@
 #include "PublishLock.h"
 
-#include <QDir>
 #include <QLockFile>
 
 #include "db/Error.h"
+#include "db/NativePath.h"
 #include "store/StoreFiles.h"
 
 namespace qz7::publisher {
@@ -12,10 +12,6 @@ namespace {
 
 // Long enough for a run that is committing to finish, short enough to answer at once.
 constexpr int kWaitMs = 1000;
-
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 QString holderText(const QLockFile& lock) {
     qint64 pid = 0;
@@ -31,9 +27,9 @@ db::Error lockFailure(const QLockFile& lock, const QString& storeFolder) {
         return db::Error(db::errc::kLockedByAnother,
                          QStringLiteral("Another publish is using the catalogue store \"%1\"%2; "
                                         "try again when it has finished.")
-                             .arg(native(store), holderText(lock)),
-                         native(store));
-    const QString lockFile = native(PublishLock::lockFilePath(storeFolder));
+                             .arg(db::nativePath(store), holderText(lock)),
+                         db::nativePath(store));
+    const QString lockFile = db::nativePath(PublishLock::lockFilePath(storeFolder));
     const QString why = lock.error() == QLockFile::PermissionError
                             ? QStringLiteral("the folder is not writable")
                             : QStringLiteral("the folder is missing or cannot be written");

@@ -1,8 +1,8 @@
 #include "PublishOutputs.h"
 
-#include <QDir>
 #include <QFileInfo>
 
+#include "db/NativePath.h"
 #include "db/Open.h"
 #include "runtime/FileIdentity.h"
 #include "runtime/TextFileWriter.h"
@@ -54,9 +54,9 @@ bool replaces(const QString& output, const KeptFile& kept, const QString& storeF
 
 runtime::TextFileError conflict(const PublishOutput& output, const QString& role,
                                 const QString& path) {
-    return {runtime::fileerr::kAccessError, output.path,
+    return {db::errc::kAccessError, output.path,
             QStringLiteral("%1 would take the place of %2 \"%3\"; choose another file")
-                .arg(output.role, role, QDir::toNativeSeparators(path))};
+                .arg(output.role, role, db::nativePath(path))};
 }
 
 void refuseConflicts(const QString& connectionText, const QString& storeFolder,
@@ -75,7 +75,7 @@ void refuseConflicts(const QString& connectionText, const QString& storeFolder,
 void requireWritable(const PublishOutput& output) {
     if (output.store && !QFileInfo(runtime::writtenPath(output.path)).isFile())
         throw runtime::TextFileError(
-            runtime::fileerr::kFileNotFound, output.path,
+            db::errc::kFileNotFound, output.path,
             QStringLiteral("%1 does not exist; its table register is filled, not made")
                 .arg(output.role));
     runtime::requireReplaceable(output.path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/SchemaCatalogue.h"
+#include "db/LineBreak.h"
 #include "db/Open.h"
 #include "publisher/CatalogueStore.h"
 #include "publisher/CheckTable.h"
@@ -16,10 +17,10 @@ namespace qz7::publisher {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using db::kCrLf;
 
 // What one run carries through its steps: the source, the store and the running numbers.
-struct Run {
+struct RunState {
     catalogue::SchemaCatalogue& source;
     CatalogueStore& store;
     const PublishOptions& options;
@@ -32,7 +33,7 @@ struct Run {
 
 // A table or view that cannot be written is left out whole: no catalogue row, so no place
 // in the creation order, the lists or the register either.
-bool leftOut(Run& run, const QString& kind, const QString& name, const QString& reason) {
+bool leftOut(RunState& run, const QString& kind, const QString& name, const QString& reason) {
     if (reason.isEmpty()) return false;
     run.result.leftOut << leftOutItem(kind, name, reason);
     return true;
@@ -45,7 +46,7 @@ QString nameLeftOutReason(const QString& name) {
 
 // The view step: its script and the views it reads; the ViewList row is written last. A view
 // whose name or query cannot be copied into the script is left out.
-void recordView(Run& run, const catalogue::Entry& entry) {
+void recordView(RunState& run, const catalogue::Entry& entry) {
     const QString kind = QStringLiteral("view");
     if (leftOut(run, kind, entry.name, nameLeftOutReason(entry.name))) return;
     const QString query = run.source.viewText(entry.name);
@@ -58,7 +59,7 @@ void recordView(Run& run, const catalogue::Entry& entry) {
                       view.dependOn);
 }
 
-void appendKeyScripts(Run& run, const catalogue::Entry& entry) {
+void appendKeyScripts(RunState& run, const catalogue::Entry& entry) {
     const KeyScripts keys = buildKeyScripts(entry, run.source, run.options, run.constraintNames);
     run.result.key += keys.key;
     run.result.foreign += keys.foreign;
@@ -68,7 +69,7 @@ void appendKeyScripts(Run& run, const catalogue::Entry& entry) {
 }
 
 // The table step: catalogue row with its CREATE TABLE text, type fixes, then the key step.
-void recordTable(Run& run, const catalogue::Entry& entry) {
+void recordTable(RunState& run, const catalogue::Entry& entry) {
     ++run.result.tableCount;
     ++run.tableNo;
     const bool withColumns = run.options.table;
@@ -86,7 +87,7 @@ void recordTable(Run& run, const catalogue::Entry& entry) {
 
 // The catalogue walk, in the catalogue's own order. Each entry shows its place in the remark
 // and lets the window repaint before it is examined.
-void walkCatalogue(Run& run) {
+void walkCatalogue(RunState& run) {
     const std::vector<catalogue::Entry>& entries = run.source.entries();
     const int total = static_cast<int>(entries.size());
     int counter = 0;
@@ -103,7 +104,7 @@ void walkCatalogue(Run& run) {
 }
 
 // Orders one kind of store rows, showing each pass in the remark; cycles go to the result.
-void order(Run& run, OrderKind kind) {
+void putInCreationOrder(RunState& run, OrderKind kind) {
     const OrderResult ordered =
         orderStoreRows(run.store.connection(), kind, [&run](const QString& label) {
             run.sink.remark(label);
@@ -117,7 +118,7 @@ QString blockSeparator(const PublishOptions& options) {
     return options.checkListingFilled ? kCrLf : QString();
 }
 
-void listViews(Run& run) {
+void listViews(RunState& run) {
     const QString separator = blockSeparator(run.options);
     auto rows =
         run.store.connection().query(QStringLiteral("SELECT * from ViewList ORDER BY ViewNo"));
@@ -126,7 +127,7 @@ void listViews(Run& run) {
         run.result.view += separator + listedViewScript(rows->value(script).toString()) + kCrLf;
 }
 
-void listTables(Run& run) {
+void listTables(RunState& run) {
     const QString separator = blockSeparator(run.options);
     auto rows =
         run.store.connection().query(QStringLiteral("SELECT * from TableList ORDER BY TableNo"));
@@ -153,13 +154,13 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     const std::unique_ptr<catalogue::SchemaCatalogue> source =
         catalogue::openCatalogue(db::open(connectionText));
     CatalogueStore store(storeFolder);
-    Run run{*source, store, options, sink, result, 0, 0, {}};
+    RunState run{*source, store, options, sink, result, 0, 0, {}};
     walkCatalogue(run);
     if (options.view) {
-        order(run, OrderKind::Views);
+        putInCreationOrder(run, OrderKind::Views);
         listViews(run);
     }
-    order(run, OrderKind::Tables);
+    putInCreationOrder(run, OrderKind::Tables);
     listTables(run);
     store.commit();
     if (!result.leftOut.isEmpty()) sink.warning(leftOutText(result));

@@ -1,12 +1,13 @@
 #include "PublishScriptFile.h"
 
+#include "db/LineBreak.h"
 #include "runtime/DataHelper.h"
 
 namespace qz7::publisher {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using db::kCrLf;
 
 struct Section {
     bool ScriptSections::*on;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "WritableNames.h"
+#include "db/TextLiteral.h"
 
 namespace qz7::publisher {
 
@@ -73,7 +74,7 @@ QString sqlTextLiteral(const QString& text) {
     QStringList pieces;
     QString run;
     const auto closeRun = [&] {
-        if (!run.isEmpty()) pieces << u'\'' + run.replace(u'\'', QLatin1String("''")) + u'\'';
+        if (!run.isEmpty()) pieces << db::textLiteral(run);
         run.clear();
     };
     for (const QChar c : text) {

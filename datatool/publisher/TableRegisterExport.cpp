@@ -1,7 +1,6 @@
 #include "TableRegisterExport.h"
 
-#include <QDir>
-
+#include "db/NativePath.h"
 #include "db/Open.h"
 #include "store/StoreConnection.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 void refuseJetFile(const QString& storePath) {
     if (db::sniffFile(storePath) != db::FileKind::Jet) return;
-    const QString path = QDir::toNativeSeparators(storePath);
+    const QString path = db::nativePath(storePath);
     throw db::Error(
         db::errc::kReadOnlySource,
         QStringLiteral(

@@ -7,12 +7,13 @@
 
 #include "SqlServerDefault.h"
 #include "SqlServerNames.h"
+#include "db/LineBreak.h"
 
 namespace qz7::publisher {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using db::kCrLf;
 
 // Shortest text that reads back as the same value, in plain decimal: SQL Server takes neither
 // an exponent nor a locale's decimal comma in a DEFAULT.
@@ -66,9 +67,9 @@ QList<const catalogue::Column*> columnsInRowOrder(const catalogue::Entry& table,
 
 QString columnList(const QList<const catalogue::Column*>& columns) {
     QString list;
-    for (const catalogue::Column* column : columns) list += kLineBreak + columnDefinition(*column) + u',';
+    for (const catalogue::Column* column : columns) list += kCrLf + columnDefinition(*column) + u',';
     if (list.endsWith(u',')) list.chop(1);
-    return list.replace(kLineBreak + kLineBreak, kLineBreak);
+    return list.replace(kCrLf + kCrLf, kCrLf);
 }
 
 // The type a column is changed to by its name or type, empty when it keeps its type.
@@ -133,7 +134,7 @@ TableScript buildTableScript(const catalogue::Entry& table, const std::vector<ca
         list = columnList(columns);
     }
     result.script = QStringLiteral("CREATE TABLE ") + sqlName(table.name) + QStringLiteral(" (") + list
-                    + kLineBreak + QStringLiteral(") ON [PRIMARY]") + kLineBreak + batchSeparator + kLineBreak;
+                    + kCrLf + QStringLiteral(") ON [PRIMARY]") + kCrLf + batchSeparator + kCrLf;
     return result;
 }
 
@@ -142,9 +143,9 @@ QString typeFixStatements(const catalogue::Entry& table, const QString& batchSep
     for (const catalogue::Column& column : table.columns) {
         const QString type = fixedType(column);
         if (type.isEmpty()) continue;
-        statements += kLineBreak + QStringLiteral("ALTER TABLE ") + sqlName(table.name)
-                      + QStringLiteral(" ALTER COLUMN ") + sqlName(column.name) + u' ' + type + kLineBreak
-                      + batchSeparator + kLineBreak;
+        statements += kCrLf + QStringLiteral("ALTER TABLE ") + sqlName(table.name)
+                      + QStringLiteral(" ALTER COLUMN ") + sqlName(column.name) + u' ' + type + kCrLf
+                      + batchSeparator + kCrLf;
     }
     return statements;
 }

@@ -1,12 +1,13 @@
 #include "ViewScript.h"
 
 #include "SqlServerNames.h"
+#include "db/LineBreak.h"
 
 namespace qz7::publisher {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using db::kCrLf;
 const QString kViewPrefix = QStringLiteral("QZ7V");
 
 // Jet's query text: ";" ends it, double quotes enclose texts and "!" qualifies names; SQL Server
@@ -16,7 +17,7 @@ QString cleanedQuery(QString query) {
     query.replace(u'"', u'\'');
     query.replace(u'!', u'.');
     // The batch separator has to start a line of its own.
-    if (!query.endsWith(u'\n') && !query.endsWith(u'\r')) query += kLineBreak;
+    if (!query.endsWith(u'\n') && !query.endsWith(u'\r')) query += kCrLf;
     return query;
 }
 
@@ -115,8 +116,8 @@ private:
 
 ViewScript buildViewScript(const QString& viewName, const QString& queryText, const QString& batchSeparator) {
     ViewScript view;
-    view.script = QStringLiteral("CREATE VIEW ") + sqlName(viewName) + kLineBreak + QStringLiteral("AS ") + kLineBreak
-                  + cleanedQuery(queryText) + batchSeparator + kLineBreak;
+    view.script = QStringLiteral("CREATE VIEW ") + sqlName(viewName) + kCrLf + QStringLiteral("AS ") + kCrLf
+                  + cleanedQuery(queryText) + batchSeparator + kCrLf;
     const QString from = QStringLiteral("FROM ");
     const qsizetype at = view.script.indexOf(from, 0, Qt::CaseInsensitive);
     if (at < 0) return view;
@@ -134,8 +135,8 @@ QString listedViewScript(const QString& script) {
 QString buildCustomScript(const QStringList& tables, const QString& batchSeparator) {
     QString script;
     for (const QString& table : tables)
-        script += QStringLiteral("ALTER TABLE ") + sqlName(table) + QStringLiteral(" DROP COLUMN rowguid") + kLineBreak
-                  + batchSeparator + kLineBreak;
+        script += QStringLiteral("ALTER TABLE ") + sqlName(table) + QStringLiteral(" DROP COLUMN rowguid") + kCrLf
+                  + batchSeparator + kCrLf;
     return script;
 }
 

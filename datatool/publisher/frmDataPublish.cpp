@@ -13,7 +13,9 @@
 
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Open.h"
-#include "frmConventions.h"
+#include "frmBoxLines.h"
+#include "frmCaptions.h"
+#include "frmClockText.h"
 #include "frmSortedList.h"
 #include "publisher/DependencyOrder.h"
 #include "publisher/ViewScript.h"
@@ -116,7 +118,7 @@ void frmDataPublish::cmdConnect_Click() {
     for (QPlainTextEdit* box : {Text1, txtTableList, txtTableListDESC}) box->clear();
     List1->clear();
     TotalFields = 0;
-    showCheckResult(publisher::CheckTable(*source, chkWrong->isChecked(), [this] { pump(); }));
+    showCheckResult(publisher::checkCatalogue(*source, chkWrong->isChecked(), [this] { pump(); }));
     finishRun();
 }
 

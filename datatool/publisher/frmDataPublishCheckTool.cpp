@@ -7,7 +7,7 @@
 
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Open.h"
-#include "frmConventions.h"
+#include "frmBoxLines.h"
 #include "frmDataPublish.h"
 #include "publisher/CheckTool.h"
 #include "ui/ConnectionBox.h"

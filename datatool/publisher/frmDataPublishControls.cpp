@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
-#include "frmConventions.h"
 #include "frmDataPublish.h"
 #include "frmSortedList.h"
 #include "publisher/PublishScriptFile.h"

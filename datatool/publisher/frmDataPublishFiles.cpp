@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "frmConventions.h"
+#include "frmBoxLines.h"
 #include "frmDataPublish.h"
 #include "ui/ConnectionBox.h"
 #include "publisher/CheckTool.h"

@@ -17,7 +17,7 @@
 
 #include "TestSupport.h"
 #include "db/Open.h"
-#include "frmConventions.h"
+#include "frmBoxLines.h"
 #include "frmSortedList.h"
 #include "publisher/PublishLock.h"
 #include "publisher/frmDataPublish.h"

@@ -8,6 +8,7 @@
 
 #include "db/ConnectionText.h"
 #include "db/Open.h"
+#include "db/TextLiteral.h"
 
 namespace qz7::test {
 
@@ -21,10 +22,6 @@ QString uniqueName() {
     return QStringLiteral("qz7t_%1_%2")
         .arg(QCoreApplication::applicationPid())
         .arg(QRandomGenerator::global()->generate() % 100000000u);
-}
-
-QString sqlText(QString value) {
-    return u'\'' + value.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 // Firebird makes and drops databases only through a client tool; the password goes on stdin.
@@ -43,8 +40,8 @@ void isql(const QString& script) {
 QString firebirdLogin(const QString& text) {
     const db::ConnectionText parsed = db::ConnectionText::parse(text);
     return QStringLiteral(" USER %1 PASSWORD %2")
-        .arg(sqlText(parsed.valueOf({QStringLiteral("User ID")})),
-             sqlText(parsed.valueOf({QStringLiteral("Password")})));
+        .arg(db::textLiteral(parsed.valueOf({QStringLiteral("User ID")})),
+             db::textLiteral(parsed.valueOf({QStringLiteral("Password")})));
 }
 
 QString firebirdDatabase(const QString& text) {
@@ -63,7 +60,7 @@ void create(Server server, const QString& adminText, const QString& name, const 
             break;
         case Server::Firebird:
             isql(QStringLiteral("CREATE DATABASE %1%2 DEFAULT CHARACTER SET UTF8;\n")
-                     .arg(sqlText(firebirdDatabase(text)), firebirdLogin(text)));
+                     .arg(db::textLiteral(firebirdDatabase(text)), firebirdLogin(text)));
             break;
     }
 }
@@ -79,7 +76,7 @@ void drop(Server server, const QString& adminText, const QString& name, const QS
             break;
         case Server::Firebird:
             isql(QStringLiteral("CONNECT %1%2;\nDROP DATABASE;\n")
-                     .arg(sqlText(firebirdDatabase(text)), firebirdLogin(text)));
+                     .arg(db::textLiteral(firebirdDatabase(text)), firebirdLogin(text)));
             break;
     }
 }

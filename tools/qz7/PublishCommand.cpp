@@ -239,7 +239,7 @@ QList<publisher::PublishOutput> outputsOf(const PublishArgs& args) {
 QString checkListing(const QString& connection) {
     const std::unique_ptr<catalogue::SchemaCatalogue> source =
         catalogue::openCatalogue(db::open(connection));
-    return publisher::CheckTable(*source, false).listing;
+    return publisher::checkCatalogue(*source, false).listing;
 }
 
 bool writeList(const PublishArgs& args, const QString& connection,

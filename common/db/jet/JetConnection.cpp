@@ -1,18 +1,14 @@
 #include "JetConnection.h"
 
-#include <QDir>
 #include <QFile>
 
+#include "../NativePath.h"
 #include "JetHeader.h"
 #include "JetStatement.h"
 
 namespace qz7::db {
 
 namespace {
-
-QString nativePath(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 QByteArray firstPage(const QString& path) {
     QFile file(path);

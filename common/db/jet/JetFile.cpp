@@ -1,9 +1,9 @@
 #include "JetFile.h"
 
-#include <QDir>
 #include <QFile>
 
 #include "../Error.h"
+#include "../NativePath.h"
 #include "JetFileCheck.h"
 #include "JetMdb.h"
 #include "LibmdbCall.h"
@@ -11,10 +11,6 @@
 namespace qz7::db {
 
 namespace {
-
-QString nativePath(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 bool isUserTable(MdbCatalogEntry* entry) {
     return entry->object_type == MDB_TABLE && mdb_is_user_table(entry) &&
@@ -98,7 +94,7 @@ JetFile::JetFile(const QString& path) : path_(path), handle_(std::make_unique<Ha
     handle_->mdb = openLibmdb(path, handle_->pages);
     MdbHandle* mdb = handle_->mdb;
     if (!callLibmdb(handle_->pages, [mdb] { return mdb_read_catalog(mdb, MDB_ANY) != nullptr; }))
-        throw Error(errc::kNotSupported,
+        throw Error(errc::kDamagedFile,
                     QStringLiteral(
                         "The Access/Jet file \"%1\" cannot be read: libmdb does not recognise its "
                         "format or it is damaged.")
@@ -138,7 +134,7 @@ QString JetFile::tableName(const QString& name) const {
 JetTableDef JetFile::tableDefinition(const QString& table) const {
     const TableDefPtr read = readJetTable(handle_->mdb, handle_->pages, table);
     if (!read)
-        throw Error(errc::kNoSuchColumn,
+        throw Error(errc::kNoSuchTable,
                     QStringLiteral("The Access/Jet file \"%1\" has no table named \"%2\".")
                         .arg(nativePath(path_), table),
                     nativePath(path_));

@@ -1,12 +1,12 @@
 #include "JetFileCheck.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QtEndian>
 #include <vector>
 
 #include "../Error.h"
+#include "../NativePath.h"
 #include "JetHeader.h"
 
 namespace qz7::db {
@@ -51,7 +51,7 @@ QString pagesText(quint64 count, int pageSize) {
 
 class Damage {
 public:
-    explicit Damage(const QString& path) : path_(QDir::toNativeSeparators(path)) {}
+    explicit Damage(const QString& path) : path_(nativePath(path)) {}
 
     Error operator()(const QString& why) const {
         return Error(errc::kDamagedFile,
@@ -71,8 +71,8 @@ public:
         if (!file_.open(QIODevice::ReadOnly))
             throw Error(errc::kFileMissing,
                         QStringLiteral("The Access/Jet file \"%1\" cannot be opened: %2")
-                            .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString()),
-                        QDir::toNativeSeparators(file_.fileName()));
+                            .arg(nativePath(file_.fileName()), file_.errorString()),
+                        nativePath(file_.fileName()));
     }
 
     QByteArray header() { return readAt(0, kJetHeaderSize); }
@@ -105,10 +105,10 @@ private:
         if (bytes.size() != length)
             throw Error(errc::kDamagedFile,
                         QStringLiteral("The Access/Jet file \"%1\" cannot be read at byte %2: %3")
-                            .arg(QDir::toNativeSeparators(file_.fileName()))
+                            .arg(nativePath(file_.fileName()))
                             .arg(offset)
                             .arg(file_.errorString()),
-                        QDir::toNativeSeparators(file_.fileName()));
+                        nativePath(file_.fileName()));
         return bytes;
     }
 

@@ -32,7 +32,7 @@ constexpr int kCreationDateOffset = 0x72;  // Jet 4: a date double that also mas
 constexpr int kDatabaseKeyOffset = 0x3E;
 
 Error badHeader(const QString& why) {
-    return Error(errc::kNotSupported,
+    return Error(errc::kNotADatabase,
                  QStringLiteral("The file is not a readable Access/Jet file: %1.").arg(why),
                  QStringLiteral("Jet header"));
 }
@@ -122,7 +122,7 @@ void writeJetPassword(QByteArray& firstPage, const QString& password) {
     const QByteArray plain = jet3 ? password.toLatin1() : utf16LittleEndian(password);
     const int length = jet3 ? kJet3PasswordBytes : kJet4PasswordBytes;
     if (plain.size() > length)
-        throw Error(errc::kNotSupported,
+        throw Error(errc::kBadConnectionText,
                     QStringLiteral("A Jet database password holds at most 20 characters."),
                     QStringLiteral("Jet header"));
     const QByteArray extra = jet3 ? QByteArray(1, '\0') : dateMask(firstPage);

@@ -1,8 +1,8 @@
-#include <QDir>
 #include <algorithm>
 #include <vector>
 
 #include "../Error.h"
+#include "../NativePath.h"
 #include "JetMdb.h"
 #include "JetValue.h"
 #include "LibmdbCall.h"
@@ -153,10 +153,10 @@ std::unique_ptr<JetRows> openJetRows(MdbHandle* mdb, JetPages* pages, const QStr
     HandlePtr clone(mdb_clone_handle(mdb));
     TableDefPtr read = clone ? readJetTable(clone.get(), pages, table) : nullptr;
     if (!read)
-        throw Error(errc::kNoSuchColumn,
+        throw Error(errc::kNoSuchTable,
                     QStringLiteral("The Access/Jet file \"%1\" has no table named \"%2\".")
-                        .arg(QDir::toNativeSeparators(path), table),
-                    QDir::toNativeSeparators(path));
+                        .arg(nativePath(path), table),
+                    nativePath(path));
     return std::make_unique<MdbJetRows>(std::move(clone), pages, std::move(read));
 }
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <csetjmp>
@@ -14,6 +13,7 @@
 #include <mutex>
 
 #include "../Error.h"
+#include "../NativePath.h"
 #include "JetFileCheck.h"
 
 namespace qz7::db {
@@ -43,7 +43,7 @@ public:
 
     // The file's error, once a read was refused or libmdb printed something.
     Error error() const {
-        const QString file = QDir::toNativeSeparators(path_);
+        const QString file = nativePath(path_);
         if (!failure_.isEmpty()) return Error(errc::kDamagedFile, failure_, file);
         if (readError_ != 0)
             return Error(errc::kDamagedFile,
@@ -209,7 +209,7 @@ QString messageFailure(const QString& path, const QByteArray& messages) {
     return QStringLiteral(
                "The Access/Jet file \"%1\" is damaged or of a form libmdb cannot read; libmdb "
                "reports: %2")
-        .arg(QDir::toNativeSeparators(path), firstLine(messages));
+        .arg(nativePath(path), firstLine(messages));
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ void runLibmdb(JetPages* pages, const QString& path, void (*body)(void*), void* 
     if (finished && messages.isEmpty()) return;
     if (!pages)
         throw Error(errc::kDamagedFile, messageFailure(path, messages),
-                    QDir::toNativeSeparators(path));
+                    nativePath(path));
     if (finished) pages->fail(messageFailure(pages->path(), messages));
     throw pages->error();
 }
@@ -240,7 +240,7 @@ void runLibmdb(JetPages* pages, const QString& path, void (*body)(void*), void* 
 
 MdbHandle* openLibmdb(const QString& path, JetPages*& pages) {
     pages = nullptr;
-    const QString file = QDir::toNativeSeparators(path);
+    const QString file = nativePath(path);
     const QByteArray name = QFile::encodeName(path);
     struct Open {
         const char* name;

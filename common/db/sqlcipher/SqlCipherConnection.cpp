@@ -3,18 +3,16 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <functional>
 
 #include "../FileKind.h"
+#include "../NativePath.h"
 #include "../SingleStatement.h"
 
 namespace qz7::db {
 
 namespace {
-
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 ValueType typeFromDeclared(const char* declared, int storage) {
     const QString decl = QString::fromUtf8(declared ? declared : "").toUpper();
@@ -166,7 +164,7 @@ SqlCipherConnection::SqlCipherConnection(const QString& path, const QString& pas
     : path_(path) {
     if (mode == Mode::OpenExisting) requireStoreFile(path);
     if (mode == Mode::CreateNew && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
-        throw Error(errc::kNotSupported,
+        throw Error(errc::kFileExists,
                     QStringLiteral("The store file \"%1\" already exists; it is not overwritten.").arg(nativePath(path)),
                     storeErrorSource(path));
 
@@ -263,7 +261,7 @@ std::unique_ptr<Cursor> SqlCipherConnection::query(const QString& sql, const Par
                                      : u':' + it.key();
             const int index = sqlite3_bind_parameter_index(stmt, name.toUtf8().constData());
             if (index == 0)
-                throw Error(errc::kNoSuchColumn, QStringLiteral("The statement has no parameter %1.").arg(name),
+                throw Error(errc::kNoSuchParameter, QStringLiteral("The statement has no parameter %1.").arg(name),
                             storeErrorSource(path_));
             bindValue(stmt, index, it.value());
         }

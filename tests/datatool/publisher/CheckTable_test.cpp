@@ -6,7 +6,7 @@
 
 using namespace qz7;
 using catalogue::Entry;
-using publisher::CheckTable;
+using publisher::checkCatalogue;
 using publisher::CheckTableResult;
 
 namespace {
@@ -57,7 +57,7 @@ protected:
 TEST_F(CheckTableTest, AbcdLineTotalsAndRemark) {
     auto& abcd =
         source({QStringLiteral("CREATE TABLE ABCD (ABCDNo INTEGER, ABCDName VARCHAR(50))")});
-    const CheckTableResult result = CheckTable(abcd, false);
+    const CheckTableResult result = checkCatalogue(abcd, false);
     EXPECT_EQ(result.listing, QStringLiteral("ABCD,ABCD,TABLE,4,8,2"));
     EXPECT_EQ(result.tableList, QStringLiteral("ABCD"));
     EXPECT_EQ(result.tableListDesc, QStringLiteral("ABCD"));
@@ -96,8 +96,8 @@ TEST_F(CheckTableTest, WrongOnlyListsWhatBreaksTheNamingLimits) {
     broken << longView;
 
     auto& catalogue = source(statements);
-    EXPECT_EQ(listedNames(CheckTable(catalogue, true)), broken);
-    const CheckTableResult everything = CheckTable(catalogue, false);
+    EXPECT_EQ(listedNames(checkCatalogue(catalogue, true)), broken);
+    const CheckTableResult everything = checkCatalogue(catalogue, false);
     EXPECT_EQ(listedNames(everything), all);
     EXPECT_EQ(everything.maxTableLen, 19);
     EXPECT_EQ(everything.maxFieldLen, 19);
@@ -109,7 +109,7 @@ TEST_F(CheckTableTest, ViewPrefixAndFieldTotalOfTablesOnly) {
                 QStringLiteral(
                     "CREATE VIEW VPrefix AS SELECT ABCDName AS VAmount, ABCDNo AS AAA FROM ABCD"),
                 QStringLiteral("CREATE VIEW VNoPrefix AS SELECT ABCDName AS Amount FROM ABCD")});
-    const CheckTableResult result = CheckTable(catalogue, false);
+    const CheckTableResult result = checkCatalogue(catalogue, false);
     EXPECT_EQ(result.listing, QStringLiteral("ABCD,ABCD,TABLE,4,8,2\r\n"
                                              "VPrefix,VAmo,VIEW,7,7,2\r\n"
                                              "VNoPrefix,,VIEW,9,6,1"));
@@ -125,7 +125,7 @@ TEST_F(CheckTableTest, NameListsSortedWithoutCaseAndReversed) {
                               createTable(QStringLiteral("Alpha"), {QStringLiteral("a")}),
                               createTable(QStringLiteral("alpha1"), {QStringLiteral("a")}),
                               QStringLiteral("CREATE VIEW AView AS SELECT b FROM beta")});
-    const CheckTableResult result = CheckTable(catalogue, false);
+    const CheckTableResult result = checkCatalogue(catalogue, false);
     EXPECT_EQ(result.tableNames, QStringList({"Alpha", "alpha1", "ALPHA2", "beta", "gamma"}));
     EXPECT_EQ(result.tableList, QStringLiteral("Alpha\r\nalpha1\r\nALPHA2\r\nbeta\r\ngamma"));
     EXPECT_EQ(result.tableListDesc, QStringLiteral("gamma\r\nbeta\r\nALPHA2\r\nalpha1\r\nAlpha"));
@@ -133,7 +133,7 @@ TEST_F(CheckTableTest, NameListsSortedWithoutCaseAndReversed) {
 
 TEST_F(CheckTableTest, EmptyCatalogue) {
     const CheckTableResult result =
-        CheckTable(source({QStringLiteral("PRAGMA user_version = 1")}), false);
+        checkCatalogue(source({QStringLiteral("PRAGMA user_version = 1")}), false);
     EXPECT_EQ(result.totalText, QStringLiteral("Total: 0 tables,   0 views. -- DONE.  TF=0"));
     EXPECT_EQ(result.remarkText, QStringLiteral("Max Table Len = 0  , Max Field len = 0"));
     EXPECT_TRUE(result.listing.isEmpty());
@@ -146,7 +146,7 @@ TEST_F(CheckTableTest, ViewThatCannotBeReadStopsTheCheck) {
     auto& catalogue = source({QStringLiteral("CREATE TABLE Gone (x INT)"),
                               QStringLiteral("CREATE VIEW VGone AS SELECT x FROM Gone"),
                               QStringLiteral("DROP TABLE Gone")});
-    EXPECT_THROW(CheckTable(catalogue, false), db::Error);
+    EXPECT_THROW(checkCatalogue(catalogue, false), db::Error);
 }
 
 TEST_F(CheckTableTest, KeyPrefixIsColumnZeroOfTheCollectionUpperCased) {
@@ -190,7 +190,7 @@ TEST(CheckTableCalls, ViewsProvedOnceOtherKindsSkippedPumpAfterEachEntry) {
          entryOf(QStringLiteral("ABC"), QStringLiteral("TABLE"), {QStringLiteral("ABCNo")}),
          entryOf(QStringLiteral("V2"), QStringLiteral("VIEW"), {})});
     const CheckTableResult result =
-        CheckTable(catalogue, false, [&] { catalogue.calls << QStringLiteral("pump"); });
+        checkCatalogue(catalogue, false, [&] { catalogue.calls << QStringLiteral("pump"); });
     EXPECT_EQ(catalogue.calls,
               QStringList({"pump", "readAll V1", "pump", "pump", "pump", "readAll V2", "pump"}));
     EXPECT_EQ(result.listing, QStringLiteral("abc,abcN,TABLE,3,5,1\r\nV1,VOne,VIEW,2,4,1\r\nABC,"

@@ -115,7 +115,7 @@ TEST_F(PublishOutputs, AnOutputNeverTakesThePlaceOfAnInput) {
             EXPECT_EQ(c.refused, nullptr) << "accepted";
         } catch (const runtime::TextFileError& error) {
             ASSERT_NE(c.refused, nullptr) << error.text().toStdString();
-            EXPECT_EQ(error.number(), runtime::fileerr::kAccessError);
+            EXPECT_EQ(error.number(), db::errc::kAccessError);
             EXPECT_TRUE(error.reason().startsWith(QString::fromUtf8(c.refused)))
                 << error.reason().toStdString();
             EXPECT_TRUE(error.reason().contains(u'"' + QDir::toNativeSeparators(c.named) + u'"'))
@@ -134,13 +134,13 @@ TEST_F(PublishOutputs, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
         const char* reason;
     } cases[] = {
         {"a missing folder", {work("missing/out.sql"), "the script file"},
-         runtime::fileerr::kPathNotFound, "the folder does not exist"},
+         db::errc::kPathNotFound, "the folder does not exist"},
         {"a read-only file", {work("read-only.sql"), "the script file"},
-         runtime::fileerr::kPermissionDenied, "the file is read-only"},
-        {"a folder", {work("stores-link"), "the list file"}, runtime::fileerr::kAccessError,
+         db::errc::kPermissionDenied, "the file is read-only"},
+        {"a folder", {work("stores-link"), "the list file"}, db::errc::kAccessError,
          "it is a folder"},
         {"a command store that does not exist", {work("Command.dat"), "the command store", true},
-         runtime::fileerr::kFileNotFound, "the command store does not exist"},
+         db::errc::kFileNotFound, "the command store does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
