@@ -10,9 +10,9 @@
 #include "KeptConnections.h"
 #include "SchedulerTick.h"
 #include "TaskRun.h"
-#include "crypto/TextCipher.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
+#include "crypto/TextCipher.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 #include "store/StoreSchema.h"
@@ -41,8 +41,7 @@ struct AlerterFolder {
         createStore(folder.filePath(store::kAlerterStore), store::StoreKind::Alerter, {});
         db::SqlCipherConnection tasks(folder.filePath(store::kAlerterStore), store::StorePassword());
         tasks.begin();
-        const QString password =
-            crypto::encipherText(QStringLiteral("Po@2024"), store::StorePassword());
+        const QString password = crypto::encipherText(QStringLiteral("Po@2024"), store::StorePassword());
         for (int id = 1; id <= kTasks; ++id)
             tasks.execute(QStringLiteral("INSERT INTO QZ7TAlerterTask (TALTID, TALTTDTSID, TALTUserName, "
                                          "TALTUserPassword, TALTEvery, TALTLastRun, TALTRunCount) "

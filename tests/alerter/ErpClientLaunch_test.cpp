@@ -8,8 +8,8 @@
 #include "ErpClientLaunch.h"
 #include "KeptConnections.h"
 #include "TestSupport.h"
-#include "crypto/TextCipher.h"
 #include "db/Open.h"
+#include "crypto/TextCipher.h"
 #include "store/StoreFiles.h"
 
 using namespace qz7;

@@ -10,9 +10,9 @@
 #include "KeptConnections.h"
 #include "ManualClock.h"
 #include "TestSupport.h"
-#include "crypto/TextCipher.h"
 #include "db/Open.h"
 #include "frmAlerter.h"
+#include "crypto/TextCipher.h"
 #include "ui/Twips.h"
 
 using namespace qz7::alerter;

@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "TestSupport.h"
-#include "crypto/TextCipher.h"
 #include "db/Open.h"
+#include "crypto/TextCipher.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -44,8 +44,7 @@ void addTask(const QString& folder, const QVariantMap& columns) {
     for (auto it = columns.begin(); it != columns.end(); ++it) {
         names << it.key();
         values << (it.key() == QLatin1String("TALTUserPassword")
-                       ? QVariant(
-                             crypto::encipherText(it.value().toString(), store::StorePassword()))
+                       ? QVariant(crypto::encipherText(it.value().toString(), store::StorePassword()))
                        : it.value());
     }
     runInStore(folder, store::kAlerterStore,

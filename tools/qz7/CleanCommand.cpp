@@ -7,9 +7,9 @@
 #include "OptionValues.h"
 #include "Qz7Command.h"
 #include "cleaner/CleanRun.h"
-#include "settings/Qz7Settings.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
+#include "settings/Qz7Settings.h"
 #include "store/StorePassword.h"
 
 namespace qz7::cli {
