@@ -7,9 +7,13 @@
 #include <QVBoxLayout>
 
 #include "AlerterIdentity.h"
+#include "ui/NamedWidget.h"
 #include "ui/Twips.h"
 
 namespace qz7::alerter {
+
+using ui::actionButton;
+using ui::named;
 
 namespace {
 
@@ -19,12 +23,6 @@ constexpr int kHeight = 6240;
 constexpr int kPageTop = 1080;
 constexpr int kPageHeight = 4200;
 constexpr int kPageCount = 4;
-
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 }  // namespace
 
@@ -75,8 +73,7 @@ void frmAbout::createControls() {
         {&frmAbout::cmdCancel, "cmdCancel", "&Close", 6330, 1335, &frmAbout::cmdCancel_Click},
     };
     for (const auto& spec : buttons) {
-        auto* button = named(new QPushButton(QString::fromUtf8(spec.caption), this), QLatin1String(spec.name));
-        button->setAutoDefault(false);
+        auto* button = actionButton(spec.caption, spec.name, this);
         button->setGeometry(ui::twipsRect(spec.left, 5460, spec.width, 435, *this));
         connect(button, &QPushButton::clicked, this, spec.click);
         this->*spec.member = button;

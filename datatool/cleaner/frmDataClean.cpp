@@ -14,6 +14,7 @@
 #include "frmCaptions.h"
 #include "frmClockText.h"
 #include "runtime/SharedUtility.h"
+#include "ui/NamedWidget.h"
 #include "ui/ConnectionBox.h"
 #include "ui/Prompts.h"
 #include "ui/RunGuard.h"
@@ -21,13 +22,10 @@
 
 namespace qz7::datatool {
 
-namespace {
+using ui::actionButton;
+using ui::named;
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+namespace {
 
 // A time label is narrower than a long date format in the system's face: the face shrinks (to
 // 6 points at the least) until date and time fit, so the seconds stay readable.
@@ -75,9 +73,7 @@ void frmDataClean::createControls() {
         {&frmDataClean::cmdClose, "cmdClose", "Close"},
     };
     for (const auto& spec : buttons) {
-        auto* button = named(new QPushButton(QString::fromUtf8(spec.caption), this), spec.name);
-        // Enter in the connection box must not start a run.
-        button->setAutoDefault(false);
+        auto* button = actionButton(spec.caption, spec.name, this);
         this->*spec.member = button;
     }
 

@@ -10,18 +10,16 @@
 
 #include "frmCompare.h"
 #include "frmSortedList.h"
+#include "ui/NamedWidget.h"
 #include "ui/ConnectionBox.h"
 #include "ui/Twips.h"
 
 namespace qz7::datatool {
 
-namespace {
+using ui::actionButton;
+using ui::named;
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+namespace {
 
 // A box that only shows its text: read-only, on the button-face colour. Tab passes it by; a
 // click still puts the cursor in it, to scroll or copy.
@@ -51,9 +49,7 @@ void frmCompare::createControls() {
         {&frmCompare::cmdClose, "cmdClose", "Close", true},
     };
     for (const auto& spec : buttons) {
-        auto* button = named(new QPushButton(QString::fromUtf8(spec.caption), this), spec.name);
-        // Enter in a text box must not press a button.
-        button->setAutoDefault(false);
+        auto* button = actionButton(spec.caption, spec.name, this);
         button->setEnabled(spec.enabled);
         this->*spec.member = button;
     }

@@ -18,17 +18,15 @@
 #include "frmDataPublish.h"
 #include "frmSortedList.h"
 #include "publisher/PublishScriptFile.h"
+#include "ui/NamedWidget.h"
 #include "ui/ConnectionBox.h"
 
 namespace qz7::datatool {
 
-namespace {
+using ui::actionButton;
+using ui::named;
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+namespace {
 
 QPlainTextEdit* scriptBox(QWidget* parent) {
     auto* box = new QPlainTextEdit(parent);
@@ -93,9 +91,7 @@ void frmDataPublish::createControls() {
         {&frmDataPublish::cmdCustom, "cmdCustom", "Generate"},
     };
     for (const auto& spec : buttons) {
-        auto* button = named(new QPushButton(QString::fromUtf8(spec.caption), this), spec.name);
-        // Enter in a text box must not press a button.
-        button->setAutoDefault(false);
+        auto* button = actionButton(spec.caption, spec.name, this);
         this->*spec.member = button;
     }
 
