@@ -11,7 +11,8 @@
 #include <exception>
 
 #include "db/Error.h"
-#include "frmConventions.h"
+#include "frmCaptions.h"
+#include "frmClockText.h"
 #include "runtime/SharedUtility.h"
 #include "ui/ConnectionBox.h"
 #include "ui/Prompts.h"

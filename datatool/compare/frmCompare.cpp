@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <optional>
 
-#include "frmConventions.h"
+#include "frmCaptions.h"
 #include "frmSortedList.h"
 #include "runtime/SharedUtility.h"
 #include "store/StoreConnection.h"
