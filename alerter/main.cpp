@@ -9,6 +9,7 @@
 #include "desktop/QtTrayIcon.h"
 #include "frmAlerterTray.h"
 #include "settings/Qz7Settings.h"
+#include "store/RekeyRecovery.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 #include "ui/QtPrompts.h"
@@ -20,9 +21,16 @@ int main(int argc, char* argv[]) {
     // The program lives in the tray; a hidden main window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
     const QString folder = qz7::store::programFolder();
+    qz7::ui::QtPrompts prompts(kApplicationTitle);
+    // A change of the store password cut short is finished or undone before any store is opened;
+    // the alerter starts quietly, so only a change it cannot complete is shown.
+    const auto recovery = qz7::store::recoverInterruptedRekey(folder);
+    if (recovery.outcome == qz7::store::RekeyRecovery::Outcome::Refused) {
+        prompts.message(recovery.message, qz7::ui::Prompts::Icon::Critical);
+        return 1;
+    }
     qz7::store::setStorePassword(qz7::settings::readSettings(folder).storePassword);
 
-    qz7::ui::QtPrompts prompts(kApplicationTitle);
     QtTrayIcon tray;
     SystemdUserServiceHost service(systemdUserUnitFolder(), QCoreApplication::applicationFilePath());
     InstanceLock instance(InstanceLock::defaultPath(executableName()));

@@ -12,7 +12,7 @@
 #include "TaskRun.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
-#include "runtime/TextCipher.h"
+#include "crypto/TextCipher.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 #include "store/StoreSchema.h"
@@ -41,7 +41,7 @@ struct AlerterFolder {
         createStore(folder.filePath(store::kAlerterStore), store::StoreKind::Alerter, {});
         db::SqlCipherConnection tasks(folder.filePath(store::kAlerterStore), store::StorePassword());
         tasks.begin();
-        const QString password = runtime::encipherText(QStringLiteral("Po@2024"), store::StorePassword());
+        const QString password = crypto::encipherText(QStringLiteral("Po@2024"), store::StorePassword());
         for (int id = 1; id <= kTasks; ++id)
             tasks.execute(QStringLiteral("INSERT INTO QZ7TAlerterTask (TALTID, TALTTDTSID, TALTUserName, "
                                          "TALTUserPassword, TALTEvery, TALTLastRun, TALTRunCount) "

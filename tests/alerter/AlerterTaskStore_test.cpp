@@ -6,7 +6,7 @@
 #include "KeptConnections.h"
 #include "TestSupport.h"
 #include "db/Open.h"
-#include "runtime/TextCipher.h"
+#include "crypto/TextCipher.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 #include "tasks/AlerterTaskStore.h"
@@ -90,10 +90,10 @@ TEST_F(AlerterTaskStoreTest, TheStoredPasswordIsEncipheredAndComesBackExactly) {
         const QString kept = stored(id.toInt(), "TALTUserPassword").toString();
         EXPECT_NE(kept, typed);
         EXPECT_FALSE(kept.contains(typed.trimmed()));
-        EXPECT_EQ(runtime::decipherText(kept, store::StorePassword()), typed);
+        EXPECT_EQ(crypto::decipherText(kept, store::StorePassword()), typed);
         const std::optional<TaskRecord> loaded = loadTask(this->kept.AlerterConnection, id.toInt());
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(runtime::decipherText(loaded->password.toString(), store::StorePassword()), typed);
+        EXPECT_EQ(crypto::decipherText(loaded->password.toString(), store::StorePassword()), typed);
     }
 }
 

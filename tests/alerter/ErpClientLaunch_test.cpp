@@ -9,7 +9,7 @@
 #include "KeptConnections.h"
 #include "TestSupport.h"
 #include "db/Open.h"
-#include "runtime/TextCipher.h"
+#include "crypto/TextCipher.h"
 #include "store/StoreFiles.h"
 
 using namespace qz7;
@@ -24,7 +24,7 @@ AlertRow alertRow(const QString& branch, const QString& password = QStringLitera
     row.key = QStringLiteral("K-1");
     row.columns = QStringList{"1", "Siam", "3", branch, "Purchase Order Approval", "Purchase Order Approval",
                               "PURPOAPPROVE", "U1", " 2 Documents"};
-    row.password = AlertPassword(runtime::encipherText(password, kKey), kKey);
+    row.password = AlertPassword(crypto::encipherText(password, kKey), kKey);
     return row;
 }
 

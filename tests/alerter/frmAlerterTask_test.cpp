@@ -12,7 +12,7 @@
 #include "ManualClock.h"
 #include "TestSupport.h"
 #include "db/Open.h"
-#include "runtime/TextCipher.h"
+#include "crypto/TextCipher.h"
 #include "store/StorePassword.h"
 #include "tasks/frmAlerterTask.h"
 #include "ui/ScriptedPrompts.h"

@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "db/Open.h"
 #include "frmAlerter.h"
-#include "runtime/TextCipher.h"
+#include "crypto/TextCipher.h"
 #include "ui/Twips.h"
 
 using namespace qz7::alerter;
@@ -26,7 +26,7 @@ AlertRow alertRow(int id, const QString& branch = QStringLiteral("001")) {
     row.key = QStringLiteral("K-%1").arg(id);
     row.columns = QStringList{QString::number(id), "Siam", "3", branch, "Purchase Order Approval",
                               "Purchase Order Approval", "PURPOAPPROVE", "U1", " 2 Documents"};
-    row.password = AlertPassword(qz7::runtime::encipherText(QStringLiteral("Po@2024"), kKey), kKey);
+    row.password = AlertPassword(qz7::crypto::encipherText(QStringLiteral("Po@2024"), kKey), kKey);
     return row;
 }
 

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "db/Open.h"
-#include "runtime/TextCipher.h"
+#include "crypto/TextCipher.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "store/StorePassword.h"
@@ -44,7 +44,7 @@ void addTask(const QString& folder, const QVariantMap& columns) {
     for (auto it = columns.begin(); it != columns.end(); ++it) {
         names << it.key();
         values << (it.key() == QLatin1String("TALTUserPassword")
-                       ? QVariant(runtime::encipherText(it.value().toString(), store::StorePassword()))
+                       ? QVariant(crypto::encipherText(it.value().toString(), store::StorePassword()))
                        : it.value());
     }
     runInStore(folder, store::kAlerterStore,

@@ -9,6 +9,7 @@
 #include "cleaner/CleanRun.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
+#include "settings/Qz7Settings.h"
 #include "store/StorePassword.h"
 
 namespace qz7::cli {
@@ -131,7 +132,7 @@ private:
 };
 
 int clean(const CleanArgs& args, QTextStream& in, QTextStream& out, QTextStream& err) {
-    store::loadStorePassword(args.storeFolder);
+    store::setStorePassword(settings::readSettings(args.storeFolder).storePassword);
     // --store names the database without the password ever appearing on the command line.
     const QString connection =
         args.sourceStore.isEmpty()
