@@ -41,9 +41,10 @@ QVariantList writtenValues(const TaskEntries& entries, const QDateTime& now, con
 qint32 requireTaskId(const QString& taskIdText) {
     const std::optional<qint32> id = taskIdFromText(taskIdText);
     if (!id)
-        throw db::Error(db::errc::kNotSupported,
-                        QStringLiteral("\"%1\" is not a task number of %2.").arg(taskIdText, kTaskTable),
-                        kTaskTable);
+        throw db::Error(
+            db::errc::kBadArgument,
+            QStringLiteral("\"%1\" is not a task number of %2.").arg(taskIdText, kTaskTable),
+            kTaskTable);
     return *id;
 }
 

@@ -104,7 +104,7 @@ QString FirebirdKeyRemoval::constraintSql(const QString& table, const QString& c
     const IndexRow index = indexes_.value(row.index);
     if (row.type.isEmpty())
         throw db::Error(
-            db::errc::kNoSuchColumn,
+            db::errc::kNoSuchKey,
             QStringLiteral("The definition of key \"%1\" of table \"%2\" cannot be read.")
                 .arg(constraint, table),
             connection_.dataSource());

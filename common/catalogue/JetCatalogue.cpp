@@ -291,7 +291,7 @@ void JetCatalogue::readAll(const QString& view) {
     for (const QString& read : sources_[index].reads)
         if (indexOf(read) < 0)
             throw db::Error(
-                db::errc::kNoSuchTable,
+                db::errc::kViewSourceMissing,
                 QStringLiteral(
                     "The view \"%1\" cannot be read: it reads \"%2\", which is neither a table "
                     "nor a view of the database.")

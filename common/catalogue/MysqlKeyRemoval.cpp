@@ -96,7 +96,7 @@ const MysqlKeyRemoval::TableText& MysqlKeyRemoval::tableText(const QString& tabl
 QString MysqlKeyRemoval::definition(const QString& table, const QString& name) {
     const QString line = tableText(table).keys.value(name);
     if (line.isEmpty())
-        throw db::Error(db::errc::kNoSuchColumn,
+        throw db::Error(db::errc::kNoSuchKey,
                         QStringLiteral("The definition of \"%1\" of table \"%2\" cannot be read.")
                             .arg(name, table),
                         connection_.dataSource());

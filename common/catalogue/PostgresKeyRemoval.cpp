@@ -91,7 +91,7 @@ UndoStatements PostgresKeyRemoval::undoStatements(const std::vector<Removal>& re
         const QString key = keyOf(it->table, it->name);
         if (!(it->isIndex ? indexes_.contains(key) : constraints_.contains(key)))
             throw db::Error(
-                db::errc::kNoSuchColumn,
+                db::errc::kNoSuchKey,
                 QStringLiteral("The definition of \"%1\" of table \"%2\" cannot be read.")
                     .arg(it->name, it->table),
                 connection_.dataSource());

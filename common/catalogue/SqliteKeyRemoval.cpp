@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "db/TextLiteral.h"
+
 namespace qz7::catalogue {
 
 namespace {
@@ -47,7 +49,7 @@ TableParts readParts(db::Connection& connection, const QString& table) {
                     {table})
             .toString();
     if (parts.createSql.isEmpty())
-        throw db::Error(db::errc::kNoSuchColumn,
+        throw db::Error(db::errc::kNoSuchTable,
                         QStringLiteral("The table \"%1\" does not exist in %2.")
                             .arg(table, connection.dataSource()),
                         connection.dataSource());
@@ -94,10 +96,6 @@ QString freeName(db::Connection& connection) {
     }
 }
 
-QString literal(QString text) {
-    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 // The copy under a free name takes the rows (with their rowids, where both tables have them),
 // then the table's name, indexes and triggers.
 QStringList rebuildStatements(db::Connection& connection, const QString& table,
@@ -117,11 +115,11 @@ QStringList rebuildStatements(db::Connection& connection, const QString& table,
     };
     statements << parts.indexes << parts.triggers;
     if (parts.sequence >= 0 && !without.primaryAndUnique)
-        statements
-            << QStringLiteral("DELETE FROM sqlite_sequence WHERE name = %1").arg(literal(table))
-            << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (%1, %2)")
-                   .arg(literal(table))
-                   .arg(parts.sequence);
+        statements << QStringLiteral("DELETE FROM sqlite_sequence WHERE name = %1")
+                          .arg(db::textLiteral(table))
+                   << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (%1, %2)")
+                          .arg(db::textLiteral(table))
+                          .arg(parts.sequence);
     return statements;
 }
 

@@ -4,7 +4,6 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include "JetImportSql.h"
 #include "JetViewTranslation.h"
 #include "catalogue/JetCatalogue.h"
+#include "db/NativePath.h"
 #include "db/Open.h"
 #include "db/jet/JetConnection.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
@@ -31,12 +31,8 @@ const QString kWorkFolderSuffix = QStringLiteral(".qz7new-XXXXXX");
 constexpr int kUpdateCascade = 0x100;  // grbit bits of MSysRelationships
 constexpr int kDeleteCascade = 0x1000;
 
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 db::Error importError(int number, const QString& text, const QString& path) {
-    return db::Error(number, text, native(path));
+    return db::Error(number, text, db::nativePath(path));
 }
 
 void requireJetSource(const QString& path) {
@@ -49,23 +45,24 @@ void requireJetSource(const QString& path) {
         case db::FileKind::Unreadable:
             throw db::fileKindError(path, kind);
         default:
-            throw importError(db::errc::kNotSupported,
-                              QStringLiteral("\"%1\" is not an Access/Jet file.").arg(native(path)),
-                              path);
+            throw importError(
+                db::errc::kNotADatabase,
+                QStringLiteral("\"%1\" is not an Access/Jet file.").arg(db::nativePath(path)),
+                path);
     }
 }
 
 void requireFreeDestination(const QString& path, const QString& storePassword) {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         throw importError(
-            db::errc::kNotSupported,
+            db::errc::kFileExists,
             QStringLiteral("\"%1\" exists already; a store is imported only into a new file.")
-                .arg(native(path)),
+                .arg(db::nativePath(path)),
             path);
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
-        throw importError(db::errc::kFileMissing,
-                          QStringLiteral("The folder of \"%1\" does not exist.").arg(native(path)),
-                          path);
+        throw importError(
+            db::errc::kFileMissing,
+            QStringLiteral("The folder of \"%1\" does not exist.").arg(db::nativePath(path)), path);
     if (storePassword.isEmpty())
         throw importError(
             db::errc::kNotSupported,
@@ -79,9 +76,9 @@ void requireFreeDestination(const QString& path, const QString& storePassword) {
 std::unique_ptr<QTemporaryDir> workFolder(const QString& destination) {
     auto folder = std::make_unique<QTemporaryDir>(destination + kWorkFolderSuffix);
     if (!folder->isValid())
-        throw importError(db::errc::kNotSupported,
+        throw importError(db::errc::kAccessError,
                           QStringLiteral("No working folder can be made beside \"%1\": %2.")
-                              .arg(native(destination), folder->errorString()),
+                              .arg(db::nativePath(destination), folder->errorString()),
                           destination);
     return folder;
 }
@@ -100,10 +97,11 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to) {
 void moveIntoPlace(const QString& staged, const QString& destination) {
     const int error = renameNoReplace(QFile::encodeName(staged), QFile::encodeName(destination));
     if (error != 0)
-        throw importError(db::errc::kNotSupported,
-                          QStringLiteral("The new store cannot be moved to \"%1\": %2.")
-                              .arg(native(destination), QString::fromLocal8Bit(std::strerror(error))),
-                          destination);
+        throw importError(
+            db::errc::kAccessError,
+            QStringLiteral("The new store cannot be moved to \"%1\": %2.")
+                .arg(db::nativePath(destination), QString::fromLocal8Bit(std::strerror(error))),
+            destination);
     runtime::syncFolder(QFileInfo(destination).absolutePath());
 }
 

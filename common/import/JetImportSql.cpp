@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "db/TextLiteral.h"
+
 namespace qz7::import {
 
 namespace ado = catalogue::ado;
@@ -15,10 +17,6 @@ const QString kIndent = QStringLiteral("\n    ");
 
 QString sized(const char* name, qint64 size) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(size);
-}
-
-QString textLiteral(const QString& text) {
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 QString defaultClause(const Column& column) {
@@ -40,7 +38,7 @@ QString defaultClause(const Column& column) {
     // literal the catalogue unquoted.
     static const QRegularExpression expression(QStringLiteral(R"(^(\w+\s*\(.*\)|#.*#)$)"));
     return expression.match(text).hasMatch() ? QString()
-                                             : QStringLiteral(" DEFAULT ") + textLiteral(text);
+                                             : QStringLiteral(" DEFAULT ") + db::textLiteral(text);
 }
 
 QString nameList(const QStringList& names) {

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -11,13 +10,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "db/LineBreak.h"
+#include "db/NativePath.h"
 #include "runtime/FileIdentity.h"
 
 namespace qz7::runtime {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using db::kCrLf;
 
 bool isSystemEncoding(const QString& name) {
     return name.isEmpty() || name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
@@ -125,11 +126,10 @@ QString fullPath(const QString& path) {
 }  // namespace
 
 TextFileError::TextFileError(int number, const QString& path, const QString& reason)
-    : db::Error(
-          number,
-          QStringLiteral("Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason),
-          QDir::toNativeSeparators(path)),
-      path_(QDir::toNativeSeparators(path)),
+    : db::Error(number,
+                QStringLiteral("Cannot write \"%1\": %2.").arg(db::nativePath(path), reason),
+                db::nativePath(path)),
+      path_(db::nativePath(path)),
       reason_(reason) {}
 
 void requireReplaceable(const QString& path) {

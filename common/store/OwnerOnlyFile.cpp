@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "db/Error.h"
+#include "db/NativePath.h"
 
 namespace qz7::store {
 
@@ -23,10 +24,9 @@ constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevic
                                              QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
-    throw db::Error(
-        db::errc::kAccessError,
-        QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(path), reason),
-        QDir::toNativeSeparators(path));
+    throw db::Error(db::errc::kAccessError,
+                    QStringLiteral("%1 \"%2\": %3").arg(what, db::nativePath(path), reason),
+                    db::nativePath(path));
 }
 
 QString systemReason(int error) {

@@ -13,6 +13,7 @@
 #include "OwnerOnlyFile.h"
 #include "StoreFiles.h"
 #include "db/Error.h"
+#include "db/NativePath.h"
 #include "settings/Qz7Settings.h"
 
 namespace qz7::store {
@@ -27,13 +28,10 @@ const QString kStoresKey = QStringLiteral("stores");
 const QString kSwapping = QStringLiteral("swapping");
 const QString kCommitted = QStringLiteral("committed");
 
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 [[noreturn]] void fileFailure(const QString& what, const QString& path, const QString& reason) {
     throw db::Error(db::errc::kAccessError,
-                    QStringLiteral("%1 \"%2\": %3").arg(what, native(path), reason), native(path));
+                    QStringLiteral("%1 \"%2\": %3").arg(what, db::nativePath(path), reason),
+                    db::nativePath(path));
 }
 
 bool present(const QString& path) {
@@ -43,11 +41,11 @@ bool present(const QString& path) {
 // rename(2): atomic, and it replaces a file already at `to`.
 void move(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw db::Error(
-            db::errc::kAccessError,
-            QStringLiteral("Cannot move \"%1\" to \"%2\": %3")
-                .arg(native(from), native(to), QString::fromLocal8Bit(std::strerror(errno))),
-            native(from));
+        throw db::Error(db::errc::kAccessError,
+                        QStringLiteral("Cannot move \"%1\" to \"%2\": %3")
+                            .arg(db::nativePath(from), db::nativePath(to),
+                                 QString::fromLocal8Bit(std::strerror(errno))),
+                        db::nativePath(from));
 }
 
 void remove(const QString& path) {
@@ -76,8 +74,8 @@ void requireEvery(const QString& folder, const RekeyPlan& plan, bool (*has)(cons
         if (!has(rekeyPaths(folder, file)))
             throw db::Error(db::errc::kFileMissing,
                             QStringLiteral("The %1 copy of \"%2\" is missing.")
-                                .arg(copy, native(QDir(folder).filePath(file))),
-                            native(QDir(folder).filePath(file)));
+                                .arg(copy, db::nativePath(QDir(folder).filePath(file))),
+                            db::nativePath(QDir(folder).filePath(file)));
 }
 
 QString stageName(RekeyPlan::Stage stage) {
@@ -88,8 +86,8 @@ QString stageName(RekeyPlan::Stage stage) {
     throw db::Error(
         db::errc::kDamagedFile,
         QStringLiteral("The journal of a store password change \"%1\" cannot be used: %2")
-            .arg(native(journal), reason),
-        native(journal));
+            .arg(db::nativePath(journal), reason),
+        db::nativePath(journal));
 }
 
 // A journal may only name the toolset's stores, so that it can never move any other file.

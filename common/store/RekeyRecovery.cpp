@@ -1,11 +1,11 @@
 #include "RekeyRecovery.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <functional>
 
 #include "RekeyJournal.h"
 #include "db/Error.h"
+#include "db/NativePath.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
 #include "settings/Qz7Settings.h"
@@ -15,10 +15,6 @@ namespace qz7::store {
 namespace {
 
 enum class Direction { Undo, Complete, Unknown };
-
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 bool opensWith(const QString& path, const QString& password) {
     if (path.isEmpty()) return false;
@@ -64,7 +60,7 @@ Direction directionOf(const QString& folder, const RekeyPlan& plan, const QStrin
 }
 
 RekeyRecovery refused(const QString& folder, const QString& reason, const QString& state) {
-    const QString shown = native(folder);
+    const QString shown = db::nativePath(folder);
     return {RekeyRecovery::Outcome::Refused,
             QStringLiteral("A change of the store password in %1 was interrupted and cannot be "
                            "finished or undone by itself: %2\nThe stores' files:\n%3\n"
@@ -73,11 +69,11 @@ RekeyRecovery refused(const QString& folder, const QString& reason, const QStrin
 }
 
 RekeyRecovery recover(const QString& folder, const RekeyPlan& plan) {
-    const QString shown = native(folder);
+    const QString shown = db::nativePath(folder);
     const settings::Qz7Settings configured = settings::readSettings(folder);
     const bool fromEnvironment = configured.storePasswordFromEnvironment;
     const QString named = fromEnvironment ? QStringLiteral("QZ7_STORE_PASSWORD")
-                                          : native(settings::settingsFilePath(folder));
+                                          : db::nativePath(settings::settingsFilePath(folder));
     db::closeIdleConnections();  // no pooled connection may keep a file open that moves
     switch (directionOf(folder, plan, configured.storePassword)) {
         case Direction::Complete:
@@ -120,7 +116,7 @@ RekeyRecovery recoverInterruptedRekey(const QString& folder) {
             return {RekeyRecovery::Outcome::Refused,
                     QStringLiteral("The store password in %1 is being changed by %2; try again "
                                    "when it has finished.")
-                        .arg(native(folder), holder)};
+                        .arg(db::nativePath(folder), holder)};
         removeInterruptedWrites(folder);
         plan = readRekeyJournal(folder);
         if (!plan) return {};  // nothing recorded, or another process finished it meanwhile

@@ -14,6 +14,7 @@
 #include "StoreFiles.h"
 #include "StorePassword.h"
 #include "StoreSchema.h"
+#include "db/NativePath.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
 #include "settings/Qz7Settings.h"
@@ -24,18 +25,15 @@ namespace {
 
 constexpr int kFileError = db::errc::kAccessError;
 
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 QString systemErrorText() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 db::Error fileError(const QString& what, const QString& path) {
-    return db::Error(kFileError,
-                     QStringLiteral("%1 \"%2\": %3").arg(what, native(path), systemErrorText()),
-                     db::storeErrorSource(path));
+    return db::Error(
+        kFileError,
+        QStringLiteral("%1 \"%2\": %3").arg(what, db::nativePath(path), systemErrorText()),
+        db::storeErrorSource(path));
 }
 
 // rename(2): atomic, and it replaces a file already at `to` (a stale backup).
@@ -75,7 +73,7 @@ QString applySwaps(std::vector<Swap>& swaps) {
         if (QFileInfo::exists(swap.target)) {
             undoSwaps(swaps);
             return QStringLiteral("The file \"%1\" appeared while the stores were being made.")
-                .arg(native(swap.target));
+                .arg(db::nativePath(swap.target));
         }
         if (!renameReplacing(swap.staged, swap.target)) {
             const QString reason =
@@ -150,14 +148,15 @@ StoreAdminResult initStores(const QString& folder, const QString& password, bool
         return result;
     }
     if (!QDir().mkpath(folder)) {
-        result.error = QStringLiteral("The folder \"%1\" cannot be created.").arg(native(folder));
+        result.error =
+            QStringLiteral("The folder \"%1\" cannot be created.").arg(db::nativePath(folder));
         return result;
     }
     result.stores = surveyFolder(folder);
     result.existing = filesWithStatus(result.stores, StoreStatus::Ok);
     if (!keepExisting && !result.existing.isEmpty()) {
         result.error = QStringLiteral("Stores exist already in \"%1\"; nothing was created.")
-                           .arg(native(folder));
+                           .arg(db::nativePath(folder));
         return result;
     }
 
@@ -197,7 +196,7 @@ void inspectStore(StoreReport& report, const QString& password) {
         if (store->backend() != db::Backend::Store) {
             report.status = StoreStatus::Unreadable;
             report.detail = QStringLiteral("\"%1\" is not encrypted; it is not a QZ7 store.")
-                                .arg(native(report.path));
+                                .arg(db::nativePath(report.path));
             return;
         }
         report.tables = countObjects(*store, QStringLiteral("table"));
@@ -256,7 +255,7 @@ void exportStore(const QString& path, const QString& staged, const QString& oldP
         throw db::Error(
             kFileError,
             QStringLiteral("The re-encrypted copy of \"%1\" does not hold the same content.")
-                .arg(native(path)),
+                .arg(db::nativePath(path)),
             db::storeErrorSource(path));
 }
 
@@ -271,8 +270,8 @@ void savePasswordSetting(const QString& folder, const QString& newPassword, Reke
     if (settings::readSettings(folder).storePassword != newPassword)
         throw db::Error(kFileError,
                         QStringLiteral("The new password cannot be read back from \"%1\".")
-                            .arg(native(settings::settingsFilePath(folder))),
-                        native(settings::settingsFilePath(folder)));
+                            .arg(db::nativePath(settings::settingsFilePath(folder))),
+                        db::nativePath(settings::settingsFilePath(folder)));
     result.passwordSaved = true;
 }
 
@@ -282,7 +281,7 @@ QStringList parkedCopies(const QString& folder, const std::vector<StoreReport>& 
     QStringList parked;
     for (const StoreReport& report : reports) {
         const QString backup = storePath(folder, report.file + kBackupSuffix);
-        if (QFileInfo(backup).isFile()) parked << native(backup);
+        if (QFileInfo(backup).isFile()) parked << db::nativePath(backup);
     }
     return parked;
 }
@@ -302,11 +301,11 @@ QString rekeyObstacle(const QString& folder, RekeyResult& result) {
         return QStringLiteral(
                    "An earlier change of the password in \"%1\" is not finished; no store was "
                    "changed.")
-            .arg(native(folder));
+            .arg(db::nativePath(folder));
     result.missing = filesWithStatus(result.stores, StoreStatus::Missing);
     if (!result.missing.isEmpty())
         return QStringLiteral("Stores are missing from \"%1\"; no store was changed.")
-            .arg(native(folder));
+            .arg(db::nativePath(folder));
     return {};
 }
 
@@ -340,9 +339,10 @@ RekeyResult rekeyStores(const QString& folder, const QString& oldPassword,
         return result;
     }
     if (!lock) {
-        result.error = QStringLiteral("The password of the stores in \"%1\" is being changed by "
-                                      "%2; no store was changed.")
-                           .arg(native(folder), holder);
+        result.error = QStringLiteral(
+                           "The password of the stores in \"%1\" is being changed by "
+                           "%2; no store was changed.")
+                           .arg(db::nativePath(folder), holder);
         return result;
     }
     result.error = rekeyObstacle(folder, result);

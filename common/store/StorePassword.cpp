@@ -1,12 +1,12 @@
 #include "StorePassword.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSettings>
 
 #include "BuildInfo.h"
 #include "OwnerOnlyFile.h"
 #include "db/Error.h"
+#include "db/NativePath.h"
 #include "settings/Qz7Settings.h"
 
 namespace qz7::store {
@@ -18,10 +18,10 @@ QString& current() {
 }
 
 [[noreturn]] void settingsError(const QString& ini, const QString& reason) {
-    throw db::Error(db::errc::kNotSupported,
-                    QStringLiteral("Cannot write the settings \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(ini), reason),
-                    QDir::toNativeSeparators(ini));
+    throw db::Error(
+        db::errc::kAccessError,
+        QStringLiteral("Cannot write the settings \"%1\": %2").arg(db::nativePath(ini), reason),
+        db::nativePath(ini));
 }
 
 // The settings as they are now, so that a new password keeps every other setting.

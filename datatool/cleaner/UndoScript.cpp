@@ -3,20 +3,22 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "db/LineBreak.h"
+#include "db/NativePath.h"
 #include "runtime/TextFileWriter.h"
 
 namespace qz7::cleaner {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using db::kCrLf;
 
 QString statementLines(const QStringList& statements) {
     QString text;
     for (QString statement : statements) {
-        statement.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        statement.replace(u'\n', kLineBreak);
-        text += statement + u';' + kLineBreak;
+        statement.replace(kCrLf, QStringLiteral("\n"));
+        statement.replace(u'\n', kCrLf);
+        text += statement + u';' + kCrLf;
     }
     return text;
 }
@@ -35,7 +37,7 @@ QString writeInto(const QString& folder, const QString& fileName, const QString&
     const QString path = freePath(folder, fileName);
     // The database's own tools read the script; they take UTF-8 whatever the system's encoding.
     runtime::TextFileWriter(QStringLiteral("UTF-8")).write(path, text);
-    return QDir::toNativeSeparators(path);
+    return db::nativePath(path);
 }
 
 }  // namespace
@@ -43,15 +45,15 @@ QString writeInto(const QString& folder, const QString& fileName, const QString&
 QString undoScriptText(const catalogue::UndoStatements& statements,
                        const UndoScriptHeader& header) {
     QString text;
-    text += QStringLiteral("-- Undo script of the key and index cleaner of QZ7 Database Tool.") +
-            kLineBreak;
-    text += QStringLiteral("-- Database: %1 (%2)").arg(header.databaseName, header.dataSource) +
-            kLineBreak;
+    text +=
+        QStringLiteral("-- Undo script of the key and index cleaner of QZ7 Database Tool.") + kCrLf;
+    text +=
+        QStringLiteral("-- Database: %1 (%2)").arg(header.databaseName, header.dataSource) + kCrLf;
     text += QStringLiteral("-- Written %1, before %2 keys and indexes were removed.")
                 .arg(header.written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                 .arg(header.removals) +
-            kLineBreak;
-    text += QStringLiteral("-- Run it on the cleaned database to re-create them.") + kLineBreak;
+            kCrLf;
+    text += QStringLiteral("-- Run it on the cleaned database to re-create them.") + kCrLf;
     text += statementLines(statements.opening) + statementLines(statements.statements) +
             statementLines(statements.closing);
     return text;

@@ -1,6 +1,6 @@
 #include "CompareLines.h"
 
-#include <algorithm>
+#include "catalogue/NameOrder.h"
 
 namespace qz7::compare {
 
@@ -18,12 +18,8 @@ QString fieldCountLine(const QString& table, qsizetype fromCount, qsizetype toCo
            QString::number(fromCount) + QStringLiteral(" / ") + QString::number(toCount);
 }
 
-bool lineBefore(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-}
-
 QStringList sortedLines(QStringList lines) {
-    std::stable_sort(lines.begin(), lines.end(), lineBefore);
+    catalogue::sortByName(lines);
     return lines;
 }
 

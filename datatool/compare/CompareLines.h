@@ -15,9 +15,9 @@ QString noLongerUsedLine(const QString& table);
 // Kind 2: a table of both whose column counts differ; "New" is From's count, "Exist" To's.
 QString fieldCountLine(const QString& table, qsizetype fromCount, qsizetype toCount);
 
-// The order of the compare window's list: ascending by text without regard to letter case;
-// lines that compare equal keep the order they were found in.
-bool lineBefore(const QString& a, const QString& b);
+// The order of the compare window's list, the one order of names (catalogue/NameOrder):
+// ascending by text without regard to letter case; lines that compare equal keep the order they
+// were found in.
 QStringList sortedLines(QStringList lines);
 
 }  // namespace qz7::compare
