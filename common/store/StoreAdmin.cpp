@@ -23,15 +23,13 @@ namespace qz7::store {
 
 namespace {
 
-constexpr int kFileError = db::errc::kAccessError;
-
 QString systemErrorText() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 db::Error fileError(const QString& what, const QString& path) {
     return db::Error(
-        kFileError,
+        db::errc::kAccessError,
         QStringLiteral("%1 \"%2\": %3").arg(what, db::nativePath(path), systemErrorText()),
         db::storeErrorSource(path));
 }
@@ -253,7 +251,7 @@ void exportStore(const QString& path, const QString& staged, const QString& oldP
     db::SqlCipherConnection copy(staged, newPassword);
     if (contentFingerprint(copy) != expected)
         throw db::Error(
-            kFileError,
+            db::errc::kAccessError,
             QStringLiteral("The re-encrypted copy of \"%1\" does not hold the same content.")
                 .arg(db::nativePath(path)),
             db::storeErrorSource(path));
@@ -268,7 +266,7 @@ void savePasswordSetting(const QString& folder, const QString& newPassword, Reke
     }
     writeStorePasswordSetting(folder, newPassword);
     if (settings::readSettings(folder).storePassword != newPassword)
-        throw db::Error(kFileError,
+        throw db::Error(db::errc::kAccessError,
                         QStringLiteral("The new password cannot be read back from \"%1\".")
                             .arg(db::nativePath(settings::settingsFilePath(folder))),
                         db::nativePath(settings::settingsFilePath(folder)));
