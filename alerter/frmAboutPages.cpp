@@ -1,8 +1,8 @@
 // What the About window's pages say.
 #include <QCoreApplication>
-#include <QDir>
 
 #include "AlerterIdentity.h"
+#include "db/NativePath.h"
 #include "frmAbout.h"
 #include "runtime/SharedUtility.h"
 #include "store/StoreFiles.h"
@@ -40,7 +40,7 @@ QString tasksAndPopUps() {
 }
 
 QString versionAndStores(const QString& programFolder) {
-    const QString folder = QDir::toNativeSeparators(programFolder).toHtmlEscaped();
+    const QString folder = db::nativePath(programFolder).toHtmlEscaped();
     return page(QStringLiteral("Version"),
                 {QStringLiteral("Version %1, build %2.%3<br>Window title %4")
                      .arg(versionText())

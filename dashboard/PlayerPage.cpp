@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "db/NativePath.h"
+
 namespace qz7::dashboard {
 
 bool isSwfPath(const QString& path) {
@@ -17,7 +19,7 @@ QUrl playerPageUrl(const QString& playerFolder, const QString& swfPath) {
 }
 
 QString missingFilePage(const QString& path, bool isPlayer) {
-    const QString name = QDir::toNativeSeparators(path).toHtmlEscaped();
+    const QString name = db::nativePath(path).toHtmlEscaped();
     const QString heading = isPlayer ? QStringLiteral("The chart player is not installed")
                                      : QStringLiteral("Document not found");
     const QString advice = isPlayer ? QStringLiteral("<p>Run <code>scripts/setup</code> to install it beside the program.</p>")

@@ -1,11 +1,11 @@
 #include "KeyRemoval.h"
 
-#include <QDir>
 
 #include "FirebirdKeyRemoval.h"
 #include "MysqlKeyRemoval.h"
 #include "PostgresKeyRemoval.h"
 #include "SqliteKeyRemoval.h"
+#include "db/NativePath.h"
 
 namespace qz7::catalogue {
 
@@ -20,7 +20,7 @@ QList<Index> KeyRemoval::unlistedIndexes(const Entry&) {
 namespace {
 
 [[noreturn]] void refuseReadOnly(const db::Connection& connection) {
-    const QString source = QDir::toNativeSeparators(connection.dataSource());
+    const QString source = db::nativePath(connection.dataSource());
     if (connection.backend() == db::Backend::Jet)
         throw db::Error(db::errc::kReadOnlySource,
                         QStringLiteral("\"%1\" is an Access/Jet file, which can only be read here; "

@@ -2,9 +2,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QDir>
 
 #include "Error.h"
+#include "NativePath.h"
 
 namespace qz7::db {
 
@@ -42,7 +42,7 @@ void requireSingleStatement(const QString& sql, const QString& dataSource,
                 QStringLiteral("The text sent to \"%1\" holds more than one statement (the next "
                                "begins \"%2\"); one statement is run at a time, so none of it "
                                "was run.")
-                    .arg(QDir::toNativeSeparators(dataSource), shortened(rest)),
+                    .arg(nativePath(dataSource), shortened(rest)),
                 errorSource);
 }
 

@@ -1,8 +1,7 @@
 #include "CompanyRegister.h"
 
-#include <QDir>
-
 #include "db/ConnectionText.h"
+#include "db/NativePath.h"
 #include "db/Open.h"
 #include "db/PasswordMask.h"
 
@@ -19,7 +18,7 @@ std::vector<Company> readCompanyRegister(const QString& configConnectionText) {
 QString companyRegisterProblem(const QString& configConnectionText, const QString& reason) {
     QString file;
     try {
-        file = QDir::toNativeSeparators(db::ConnectionText::parse(configConnectionText).dataSource());
+        file = db::nativePath(db::ConnectionText::parse(configConnectionText).dataSource());
     } catch (const db::Error&) {
         file = db::maskedConnectionText(configConnectionText);
     }

@@ -1,4 +1,5 @@
 #include "StoreFiles.h"
+#include "db/NativePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,7 @@ QString programFolder() {
 
 QString storeFolderProblem(const QString& folder) {
     const QFileInfo info(folder);
-    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QString shown = db::nativePath(info.absoluteFilePath());
     if (!info.exists()) return QStringLiteral("The store folder \"%1\" does not exist.").arg(shown);
     if (!info.isDir()) return QStringLiteral("\"%1\" is not a folder.").arg(shown);
     return {};

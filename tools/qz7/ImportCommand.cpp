@@ -1,6 +1,5 @@
 #include "ImportCommand.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "db/Error.h"
 #include "import/JetImport.h"
 #include "settings/Qz7Settings.h"
+#include "db/NativePath.h"
 
 namespace qz7::cli {
 
@@ -56,8 +56,8 @@ void printResult(const import::JetImportResult& result, const ImportArgs& args, 
         out << "view " << view.view << ": skipped, SQLite does not accept it: " << view.reason
             << '\n';
     out << "Imported " << result.tables.size() << " tables (" << rows << " rows) and "
-        << result.views.size() << " views from " << QDir::toNativeSeparators(args.source)
-        << " into " << QDir::toNativeSeparators(args.destination) << "; "
+        << result.views.size() << " views from " << db::nativePath(args.source)
+        << " into " << db::nativePath(args.destination) << "; "
         << result.skippedViews.size() << " views skipped.\n";
 }
 
