@@ -8,12 +8,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "${1:-$top/build/bin}" && pwd)
 seconds=${2:-30}
+. "$top/scripts/virtual-desktop.sh"
 
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2> /dev/null || true; done
-  wait 2> /dev/null || true
+  stop_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -21,20 +21,8 @@ trap cleanup EXIT
 cp "$bin/QZ7Alerter" "$work/"
 "$bin/qz7" store init "$work" --sample > /dev/null
 
-display=
-for n in $(seq 51 59); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-  if kill -0 "$xvfb" 2> /dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then display=":$n"; pids+=("$xvfb"); break; fi
-done
-[ -n "$display" ] || { echo "no free X display in :51-:59" >&2; exit 1; }
-export DISPLAY=$display XDG_RUNTIME_DIR=$work HOME=$work
-unset QT_QPA_PLATFORM
-openbox > "$work/openbox.log" 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype pixel --width 100 --height 32 > /dev/null 2>&1 & pids+=($!)
-sleep 1
+export XDG_RUNTIME_DIR=$work HOME=$work
+start_desktop 51 59 "$work" 1280x800x24 trayer
 
 "$work/QZ7Alerter" > "$work/alerter.log" 2>&1 &
 alerter=$!

@@ -17,31 +17,19 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "${1:-$top/build/bin}" && pwd)
 runs=${2:-3}
 colour='#123456'
+. "$top/scripts/virtual-desktop.sh"
 [ -f "$bin/player/ruffle/ruffle.js" ] || { echo "Ruffle is missing in $bin/player/ruffle: run scripts/setup" >&2; exit 1; }
 
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-  wait 2> /dev/null || true
+  stop_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 60 69); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-  if kill -0 "$xvfb" 2> /dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then display=":$n"; pids+=("$xvfb"); break; fi
-done
-[ -n "$display" ] || { echo "no free X display in :60-:69" >&2; exit 1; }
-export DISPLAY=$display HOME=$work XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-unset QT_QPA_PLATFORM
-openbox --startup "touch $work/openbox-ready" > "$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [ -f "$work/openbox-ready" ] && break; sleep 0.05; done
+export HOME=$work XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+start_desktop 60 69 "$work"
 
 now() { date +%s%N; }
 ms() { echo $(( ($1 - $2) / 1000000 )); }
