@@ -1,5 +1,7 @@
 #include "SqliteSqlText.h"
 
+#include "sqltext/SqlTokens.h"
+
 namespace qz7::catalogue {
 
 namespace {
@@ -9,43 +11,20 @@ QChar closingQuote(QChar open) {
     return open;
 }
 
-bool isQuote(QChar c) {
-    return c == u'"' || c == u'[' || c == u'`' || c == u'\'';
+SqlToken::Kind kindOf(const sqltext::Token& token) {
+    switch (token.kind) {
+    case sqltext::TokenKind::Name: return SqlToken::Kind::QuotedName;
+    case sqltext::TokenKind::String: return SqlToken::Kind::String;
+    case sqltext::TokenKind::Symbol: return SqlToken::Kind::Symbol;
+    default: return SqlToken::Kind::Word;
+    }
 }
 
-// End of a quoted token starting at from; a doubled closing quote is part of the text ('it''s'),
-// except inside brackets, which SQLite does not escape.
-int quotedEnd(const QString& sql, int from) {
-    const QChar close = closingQuote(sql.at(from));
-    int i = from + 1;
-    while (i < sql.size()) {
-        if (sql.at(i) == close) {
-            if (close != u']' && i + 1 < sql.size() && sql.at(i + 1) == close) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return static_cast<int>(sql.size());
-}
-
-// End of a comment starting at from, or from itself when no comment starts there.
-int commentEnd(const QString& sql, int from) {
-    if (sql.mid(from, 2) == QLatin1String("--")) {
-        const int eol = sql.indexOf(u'\n', from);
-        return eol < 0 ? static_cast<int>(sql.size()) : eol + 1;
-    }
-    if (sql.mid(from, 2) == QLatin1String("/*")) {
-        const int close = sql.indexOf(QLatin1String("*/"), from + 2);
-        return close < 0 ? static_cast<int>(sql.size()) : close + 2;
-    }
-    return from;
-}
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.';
+// Words, numbers and dots written without a blank between them read as one word here, so a
+// qualified name (main.t) or a number stays one token for the readers of table texts.
+bool joinsWord(const sqltext::Token& token) {
+    return token.is(sqltext::TokenKind::Word) || token.is(sqltext::TokenKind::Number) ||
+           token.is(sqltext::TokenKind::Parameter) || token.isSymbol(".");
 }
 
 }  // namespace
@@ -53,33 +32,22 @@ bool isWordChar(QChar c) {
 std::vector<SqlToken> sqlTokens(const QString& sql) {
     std::vector<SqlToken> tokens;
     int depth = 0;
-    int i = 0;
-    while (i < sql.size()) {
-        const QChar c = sql.at(i);
-        if (c.isSpace()) {
-            ++i;
+    for (const sqltext::Token& piece : sqltext::tokenize(sql, sqltext::SqlDialect::Sqlite)) {
+        if (piece.isBlank()) continue;
+        const int start = piece.position;
+        const int end = piece.position + static_cast<int>(piece.text.size());
+        const SqlToken::Kind kind = kindOf(piece);
+        const bool word = joinsWord(piece);
+        if (word && !tokens.empty() && tokens.back().end == start &&
+            tokens.back().kind == SqlToken::Kind::Word) {
+            tokens.back().end = end;
+            tokens.back().text += piece.text;
             continue;
         }
-        if (const int skip = commentEnd(sql, i); skip != i) {
-            i = skip;
-            continue;
-        }
-        SqlToken token{SqlToken::Kind::Symbol, QString(), i, i + 1, depth};
-        if (isQuote(c)) {
-            token.kind = c == u'\'' ? SqlToken::Kind::String : SqlToken::Kind::QuotedName;
-            token.end = quotedEnd(sql, i);
-        } else if (isWordChar(c)) {
-            token.kind = SqlToken::Kind::Word;
-            while (token.end < sql.size() && isWordChar(sql.at(token.end))) ++token.end;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            depth = std::max(0, depth - 1);
-            token.depth = depth;
-        }
-        token.text = sql.mid(token.start, token.end - token.start);
+        SqlToken token{word ? SqlToken::Kind::Word : kind, piece.text, start, end, depth};
+        if (piece.isSymbol("(")) ++depth;
+        if (piece.isSymbol(")")) token.depth = depth = std::max(0, depth - 1);
         tokens.push_back(token);
-        i = token.end;
     }
     return tokens;
 }

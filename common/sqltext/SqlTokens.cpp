@@ -11,12 +11,13 @@ struct Marks {
     bool backtickIsName = false;
     bool hashDates = false;
     bool backslashEscapes = false;
+    bool bracketDoubles = false;  // ]] inside [...] stands for one ]
 };
 
 Marks marksOf(SqlDialect dialect) {
     switch (dialect) {
     case SqlDialect::Access: return {true, true, false, true, false};
-    case SqlDialect::SqlServer: return {false, true, false, false, false};
+    case SqlDialect::SqlServer: return {false, true, false, false, false, true};
     case SqlDialect::Sqlite: return {false, true, true, false, false};
     case SqlDialect::MySql: return {true, false, true, false, true};
     case SqlDialect::PostgreSql:
@@ -108,7 +109,7 @@ private:
                 value += c;
                 continue;
             }
-            if (at(i + 1) == close) {
+            if (at(i + 1) == close && (close != u']' || marks_.bracketDoubles)) {
                 value += c;
                 ++i;
                 continue;

@@ -41,7 +41,7 @@ TEST_P(TokenizeCase, ReadsEachTokenAsTheDialectDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Dialects, TokenizeCase,
     ::testing::Values(
-        // Double quotes: text in Access and MySQL, a name elsewhere.
+        // Double quotes: text in Access and MySQL, a name elsewhere. Only SQL Server doubles ] in [...].
         Case{SqlDialect::Access, R"(SELECT "it""s" & [Order ID])",
              "Word:SELECT String:it\"s Symbol:& Name:Order ID"},
         Case{SqlDialect::Sqlite, R"(SELECT d."Order ID", "Customer's Name")",
@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{SqlDialect::Access, "WHERE d > #1/31/95# AND n <> 3 OR x = #",
              "Word:WHERE Word:d Symbol:> Date:1/31/95 Word:AND Word:n Symbol:<> Number:3 Word:OR "
              "Word:x Symbol:= Symbol:#"},
+        Case{SqlDialect::Sqlite, "[a]]b]", "Name:a Symbol:] Word:b Symbol:]"},
         Case{SqlDialect::Access, "[Forms]![f]![x]", "Name:Forms Symbol:! Name:f Symbol:! Name:x"},
         // Numbers, parameters, comments.
         Case{SqlDialect::Firebird, "1.5e-3 .5 0x1F ? :p -- note\r\n/* c */x",
