@@ -267,7 +267,7 @@ TEST_F(UpdateRun, AFailureInTheLastStepLeavesTheTargetAsItWas) {
     EXPECT_TRUE(sink.messages.first().startsWith(update::kFailedMessage));
     EXPECT_TRUE(sink.messages.first().contains(QLatin1String("TQGMOwner")))
         << sink.messages.first().toStdString();
-    EXPECT_EQ(sink.events.filter(QStringLiteral("value ")).size(), 5);
+    EXPECT_EQ(sink.progress().filter(QRegularExpression(QStringLiteral("^value "))).size(), 5);
     EXPECT_EQ(sink.events.mid(sink.events.size() - 2).first(), "busy 0");
 }
 
