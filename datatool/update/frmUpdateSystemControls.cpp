@@ -155,7 +155,7 @@ void frmUpdateSystem::layoutControls() {
     layout->addStretch(1);
     layout->addLayout(bottom);
     layout->addWidget(ProgressBar1);
-    resize(ui::twipsToPixels(QSize(11400, 6000), *this));
+    resize(ui::twipsToPixels(QSize(11400, 6600), *this));
 }
 
 }  // namespace qz7::datatool
