@@ -3,6 +3,7 @@
 #include "cleaner/frmDataClean.h"
 #include "compare/frmCompare.h"
 #include "publisher/frmDataPublish.h"
+#include "update/frmUpdateSystem.h"
 
 namespace qz7::datatool {
 
@@ -25,9 +26,11 @@ OpenToolWindow modalToolWindows(ui::Prompts& prompts, QString programFolder) {
                 window.exec();
                 return;
             }
-            // The update window opens here once it exists.
-            case ToolWindow::UpdateSystem:
+            case ToolWindow::UpdateSystem: {
+                frmUpdateSystem window(prompts, programFolder, parent);
+                window.exec();
                 return;
+            }
         }
     };
 }

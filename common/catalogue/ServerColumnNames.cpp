@@ -35,8 +35,14 @@ bool hasServerColumnLookup(const db::Connection& connection) {
     return !matchingColumnsSql(connection.serverKind()).isEmpty();
 }
 
-// The table of exactly that name wins, else the first.
 std::optional<QStringList> serverColumnNames(db::Connection& connection, const QString& table) {
+    std::optional<ServerTable> found = serverTable(connection, table);
+    if (!found) return std::nullopt;
+    return std::move(found->columns);
+}
+
+// The table of exactly that name wins, else the first.
+std::optional<ServerTable> serverTable(db::Connection& connection, const QString& table) {
     const db::ServerKind kind = connection.serverKind();
     const std::vector<db::Row> rows = connection.rows(matchingColumnsSql(kind), {table});
     // Firebird pads its names with blanks; elsewhere a trailing blank belongs to the name.
@@ -56,7 +62,7 @@ std::optional<QStringList> serverColumnNames(db::Connection& connection, const Q
     QStringList columns;
     for (const db::Row& row : rows)
         if (text(row[0]) == chosen && !row[1].isNull()) columns << text(row[1]);
-    return columns;
+    return ServerTable{chosen, columns};
 }
 
 }  // namespace qz7::catalogue

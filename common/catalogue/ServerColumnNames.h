@@ -18,4 +18,12 @@ bool hasServerColumnLookup(const db::Connection& connection);
 // Call only when hasServerColumnLookup() holds.
 std::optional<QStringList> serverColumnNames(db::Connection& connection, const QString& table);
 
+// A server table as the lookup above finds it: its name as the server stores it (to quote it in
+// statements) and its columns in declared order.
+struct ServerTable {
+    QString name;
+    QStringList columns;
+};
+std::optional<ServerTable> serverTable(db::Connection& connection, const QString& table);
+
 }  // namespace qz7::catalogue

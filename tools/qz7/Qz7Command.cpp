@@ -6,6 +6,7 @@
 #include "CompareCommand.h"
 #include "PublishCommand.h"
 #include "StoreCommands.h"
+#include "UpdateCommand.h"
 
 namespace qz7::cli {
 
@@ -27,6 +28,7 @@ const Command kCommands[] = {
     {"publish", runPublishCommand, publishUsage},
     {"compare", runCompareCommand, compareUsage, true},
     {"clean", runCleanCommand, cleanUsage},
+    {"update", runUpdateCommand, updateUsage},
 };
 
 void printAllUsage(QTextStream& err) {
