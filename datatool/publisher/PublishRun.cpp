@@ -29,6 +29,7 @@ struct RunState {
     int tableNo = 0;
     int viewNo = 0;
     ConstraintNames constraintNames;  // one per run: constraint names are unique per database
+    CascadePaths cascades;            // one per run: the cascades of the keys written so far
 };
 
 // A table or view that cannot be written is left out whole: no catalogue row, so no place
@@ -60,11 +61,13 @@ void recordView(RunState& run, const catalogue::Entry& entry) {
 }
 
 void appendKeyScripts(RunState& run, const catalogue::Entry& entry) {
-    const KeyScripts keys = buildKeyScripts(entry, run.source, run.options, run.constraintNames);
+    const KeyScripts keys =
+        buildKeyScripts(entry, run.source, run.options, run.constraintNames, run.cascades);
     run.result.key += keys.key;
     run.result.foreign += keys.foreign;
     run.result.index += keys.index;
     run.result.leftOut += keys.leftOut;
+    run.result.withoutCascade += keys.withoutCascade;
     for (const QString& depend : keys.dependencies) run.store.addTableDepend(entry.name, depend);
 }
 
@@ -154,7 +157,7 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     const std::unique_ptr<catalogue::SchemaCatalogue> source =
         catalogue::openCatalogue(db::open(connectionText));
     CatalogueStore store(storeFolder);
-    RunState run{*source, store, options, sink, result, 0, 0, {}};
+    RunState run{*source, store, options, sink, result, 0, 0, {}, {}};
     walkCatalogue(run);
     if (options.view) {
         putInCreationOrder(run, OrderKind::Views);
@@ -163,13 +166,26 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     putInCreationOrder(run, OrderKind::Tables);
     listTables(run);
     store.commit();
-    if (!result.leftOut.isEmpty()) sink.warning(leftOutText(result));
+    const QString notes = publishNotesText(result);
+    if (!notes.isEmpty()) sink.warning(notes);
     return result;
 }
 
 QString leftOutText(const PublishResult& result) {
     if (result.leftOut.isEmpty()) return QString();
     return QStringLiteral("Left out of the scripts: ") + result.leftOut.join(QStringLiteral("; "));
+}
+
+QString publishNotesText(const PublishResult& result) {
+    QStringList lines;
+    if (!result.leftOut.isEmpty()) lines << leftOutText(result);
+    if (!result.withoutCascade.isEmpty())
+        lines << QStringLiteral("Written without ON UPDATE CASCADE: ")
+                     + result.withoutCascade.join(QStringLiteral("; "));
+    if (!result.viewsAsComments.isEmpty())
+        lines << QStringLiteral("%1 view(s) left as comments: ").arg(result.viewsAsComments.size())
+                     + result.viewsAsComments.join(QStringLiteral("; "));
+    return lines.join(u'\n');
 }
 
 QString publishTotalText(const PublishResult& result, bool tableOption) {
