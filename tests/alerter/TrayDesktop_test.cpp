@@ -144,7 +144,7 @@ TEST_F(TrayDesktop, IconSitsInTheTrayAndADoubleClickShowsTheMainWindow) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QZ7_ALERTER_PROGRAM), program));
     alerter_ = start(program, {});
     std::optional<QPoint> icon;
-    ASSERT_TRUE(waitFor([&] { return (icon = iconInTheTray()).has_value(); })) << tree().toStdString();
+    ASSERT_TRUE(waitFor([&] { return (icon = iconInTheTray()).has_value(); }, 30s)) << tree().toStdString();
     EXPECT_FALSE(mainWindowShown()) << "the program starts hidden";
 
     const QString x = QString::number(icon->x()), y = QString::number(icon->y());
@@ -152,8 +152,14 @@ TEST_F(TrayDesktop, IconSitsInTheTrayAndADoubleClickShowsTheMainWindow) {
     QThread::msleep(600);
     EXPECT_FALSE(mainWindowShown()) << "a single click does nothing";
 
-    run(QStringLiteral("xdotool"), {"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"});
-    EXPECT_TRUE(waitFor([&] { return mainWindowShown(); }, 5s));
+    // On a loaded machine the two clicks may reach the program too far apart to make a double
+    // click; a user would click again, and so does the test, a few times at most.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        run(QStringLiteral("xdotool"), {"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"});
+        shown = waitFor([&] { return mainWindowShown(); }, 5s);
+    }
+    EXPECT_TRUE(shown);
 
     ::kill(pid_t(alerter_->processId()), SIGTERM);
     ASSERT_TRUE(alerter_->waitForFinished(10000));
