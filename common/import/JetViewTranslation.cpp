@@ -1,39 +1,20 @@
 #include "JetViewTranslation.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "db/TextLiteral.h"
+#include "sqltext/AccessDateLiteral.h"
 
 namespace qz7::import {
 
 namespace {
 
-// Jet reads two-digit years 30-99 as 1930-1999 and 00-29 as 2000-2029.
-int fullYear(int year, int digits) {
-    if (digits > 2) return year;
-    return year < 30 ? 2000 + year : 1900 + year;
-}
-
-// #m/d/y# with an optional time, as Jet writes date literals in SQL (US order).
+// #m/d/y# with an optional time as the store keeps dates, or empty when it is no date.
 QString dateLiteral(const QString& inside) {
-    static const QRegularExpression pattern(
-        QStringLiteral(
-            R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?)?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = pattern.match(inside);
-    if (!m.hasMatch()) return {};
-    const QDate date(fullYear(m.captured(3).toInt(), m.captured(3).size()), m.captured(1).toInt(),
-                     m.captured(2).toInt());
-    int hour = m.captured(4).toInt();
-    if (m.captured(7).compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0 && hour < 12)
-        hour += 12;
-    if (m.captured(7).compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0 && hour == 12)
-        hour = 0;
-    const QTime time(hour, m.captured(5).toInt(), m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid()) return {};
-    return u'\'' + QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+    const std::optional<sqltext::AccessDate> date = sqltext::readAccessDate(inside);
+    if (!date) return {};
+    return u'\'' + date->value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
 }
 
 // Index just after the literal or bracketed name opened at from, or the text's end.

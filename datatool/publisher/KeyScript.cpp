@@ -44,6 +44,7 @@ struct KeyStep {
     catalogue::SchemaCatalogue& catalogue;
     const PublishOptions& options;
     ConstraintNames& names;
+    CascadePaths& cascades;
     KeyColumnRegister keyColumns;
     KeyScripts out;
 
@@ -60,12 +61,27 @@ QString columnFix(const KeyStep& step, const QString& columnName) {
            + sqlName(columnName) + u' ' + GetADOTypeString(*column) + QStringLiteral(" NOT NULL ") + step.ending();
 }
 
-// Registers the key's columns and returns their fixes when fixing is on.
-QString keyColumnFixes(KeyStep& step, const catalogue::Key& key, bool fix) {
+// Whether the table's primary key holds the column. The script creates primary keys before
+// foreign keys, so such a column is NOT NULL by then and SQL Server refuses to alter it (the key
+// depends on it).
+bool inPrimaryKey(const KeyStep& step, const QString& columnName) {
+    const catalogue::Key* primary = step.table.primaryKey();
+    if (!primary) return false;
+    for (const catalogue::KeyColumn& column : primary->columns)
+        if (column.name.compare(columnName, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+enum class FixBefore { PrimaryKey, ForeignKey };
+
+// Registers the key's columns and returns their fixes when fixing is on; before a foreign key,
+// none for a column of the table's primary key.
+QString keyColumnFixes(KeyStep& step, const catalogue::Key& key, bool fix, FixBefore before) {
     QString fixes;
     for (const catalogue::KeyColumn& column : key.columns) {
         step.keyColumns.add(column.name);
-        if (fix) fixes += columnFix(step, column.name);
+        if (!fix || (before == FixBefore::ForeignKey && inPrimaryKey(step, column.name))) continue;
+        fixes += columnFix(step, column.name);
     }
     return fixes;
 }
@@ -81,7 +97,7 @@ QString primaryKeyName(KeyStep& step, const catalogue::Key& key) {
 }
 
 void addPrimaryKey(KeyStep& step, const catalogue::Key& key) {
-    step.out.key += keyColumnFixes(step, key, step.options.pkField);
+    step.out.key += keyColumnFixes(step, key, step.options.pkField, FixBefore::PrimaryKey);
     step.out.key += kCrLf + QStringLiteral("ALTER TABLE ") + step.tableName() + QStringLiteral(" WITH NOCHECK ADD ")
                     + kCrLf + QStringLiteral("CONSTRAINT ") + sqlName(primaryKeyName(step, key))
                     + QStringLiteral(" PRIMARY KEY CLUSTERED ") + kCrLf + u'(' + kCrLf
@@ -117,7 +133,7 @@ QString foreignKeyLeftOutReason(KeyStep& step, const catalogue::Key& key, const 
 }
 
 void addForeignKey(KeyStep& step, const catalogue::Key& key) {
-    const QString fixes = keyColumnFixes(step, key, step.options.fkField);
+    const QString fixes = keyColumnFixes(step, key, step.options.fkField, FixBefore::ForeignKey);
     step.out.dependencies << key.relatedTable;
     const QStringList referenced = referencedColumns(step, key);
     const QString leftOut = foreignKeyLeftOutReason(step, key, referenced);
@@ -127,12 +143,18 @@ void addForeignKey(KeyStep& step, const catalogue::Key& key) {
     }
     const QString name = step.names.writable(key.name);
     step.names.add(name);
+    const bool cascade = step.cascades.admit(key.relatedTable, step.table.name);
+    if (!cascade)
+        step.out.withoutCascade << leftOutItem(QStringLiteral("foreign key"), key.name,
+                                               QStringLiteral("a second cascade path or a cycle"),
+                                               step.table.name);
     step.out.foreign += fixes + kCrLf + QStringLiteral("ALTER TABLE ") + step.tableName()
                         + QStringLiteral(" ADD ") + kCrLf + QStringLiteral("CONSTRAINT ") + sqlName(name)
                         + QStringLiteral(" FOREIGN KEY ") + kCrLf + u'(' + kCrLf
                         + nameList(keyColumnNames(key)) + kCrLf + QStringLiteral(") REFERENCES ")
                         + sqlName(key.relatedTable) + QStringLiteral(" (") + kCrLf + nameList(referenced)
-                        + kCrLf + QStringLiteral(") ON UPDATE CASCADE") + step.ending();
+                        + kCrLf + (cascade ? QStringLiteral(") ON UPDATE CASCADE") : QStringLiteral(")"))
+                        + step.ending();
 }
 
 void addIndex(KeyStep& step, const catalogue::Index& index) {
@@ -168,13 +190,13 @@ QString ConstraintNames::writable(const QString& name) {
 }
 
 KeyScripts buildKeyScripts(const catalogue::Entry& table, catalogue::SchemaCatalogue& catalogue,
-                           const PublishOptions& options, ConstraintNames& names) {
+                           const PublishOptions& options, ConstraintNames& names, CascadePaths& cascades) {
     if (!options.primaryKey && !options.foreignKey && !options.index) {
         KeyScripts scripts;
         scripts.dependencies = dependenciesOnly(table);
         return scripts;
     }
-    KeyStep step{table, catalogue, options, names, {}, {}};
+    KeyStep step{table, catalogue, options, names, cascades, {}, {}};
     for (const catalogue::Key& key : table.keys) {
         if (key.type == catalogue::kPrimaryKey) addPrimaryKey(step, key);
         else if (key.type == catalogue::kForeignKey) addForeignKey(step, key);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "catalogue/SchemaCatalogue.h"
+#include "publisher/CascadePaths.h"
 #include "publisher/PublishRun.h"
 
 namespace qz7::publisher {
@@ -35,11 +36,15 @@ struct KeyScripts {
     // Foreign keys and indexes whose statements were left out because a name in them cannot be
     // written, each as the run lists it.
     QStringList leftOut;
+    // Foreign keys written without ON UPDATE CASCADE because SQL Server would refuse the cascade,
+    // each as the run lists it.
+    QStringList withoutCascade;
 };
 
 // The primary-key, foreign-key and index statements of a table and its dependency rows.
-// catalogue gives the referenced tables' primary keys.
+// catalogue gives the referenced tables' primary keys; names and cascades are the run's, shared by
+// every table in creation order of the keys.
 KeyScripts buildKeyScripts(const catalogue::Entry& table, catalogue::SchemaCatalogue& catalogue,
-                           const PublishOptions& options, ConstraintNames& names);
+                           const PublishOptions& options, ConstraintNames& names, CascadePaths& cascades);
 
 }  // namespace qz7::publisher

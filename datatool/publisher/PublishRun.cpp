@@ -1,14 +1,18 @@
 #include "PublishRun.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "catalogue/SchemaCatalogue.h"
 #include "db/LineBreak.h"
 #include "db/Open.h"
+#include "sqltext/QuerySources.h"
 #include "publisher/CatalogueStore.h"
 #include "publisher/CheckTable.h"
 #include "publisher/DependencyOrder.h"
 #include "publisher/KeyScript.h"
+#include "publisher/SourceDialect.h"
 #include "publisher/TableScript.h"
 #include "publisher/ViewScript.h"
 #include "publisher/WritableNames.h"
@@ -29,6 +33,9 @@ struct RunState {
     int tableNo = 0;
     int viewNo = 0;
     ConstraintNames constraintNames;  // one per run: constraint names are unique per database
+    CascadePaths cascades;            // one per run: the cascades of the keys written so far
+    sqltext::SqlDialect dialect = sqltext::SqlDialect::Access;  // of the source's view queries
+    QHash<QString, QString> viewNames;  // the source's views by lower-case name
 };
 
 // A table or view that cannot be written is left out whole: no catalogue row, so no place
@@ -44,6 +51,22 @@ QString nameLeftOutReason(const QString& name) {
     return reason.isEmpty() ? reason : QStringLiteral("its name ") + reason;
 }
 
+// The views a view reads: those the prefix scan found, then the other views its query names
+// after FROM, JOIN and the commas of a FROM list, each once and as the catalogue spells it.
+QStringList viewsRead(const RunState& run, const QString& viewName, const QString& query,
+                      const QStringList& byPrefix) {
+    QStringList views = byPrefix;
+    QSet<QString> seen{viewName.toLower()};
+    for (const QString& name : byPrefix) seen.insert(name.toLower());
+    for (const QString& source : sqltext::querySources(query, run.dialect)) {
+        const QString view = run.viewNames.value(source.toLower());
+        if (view.isEmpty() || seen.contains(view.toLower())) continue;
+        seen.insert(view.toLower());
+        views << view;
+    }
+    return views;
+}
+
 // The view step: its script and the views it reads; the ViewList row is written last. A view
 // whose name or query cannot be copied into the script is left out.
 void recordView(RunState& run, const catalogue::Entry& entry) {
@@ -53,18 +76,22 @@ void recordView(RunState& run, const catalogue::Entry& entry) {
     if (leftOut(run, kind, entry.name, separatorLineReason(query, run.options.batchSeparator))) return;
     ++run.result.viewCount;
     ++run.viewNo;
-    const ViewScript view = buildViewScript(entry.name, query, run.options.batchSeparator);
-    for (const QString& read : view.views) run.store.addViewDepend(entry.name, read);
+    const ViewScript view = buildViewScript(entry.name, query, run.options.batchSeparator, run.dialect);
+    if (!view.commentReason.isEmpty())
+        run.result.viewsAsComments << leftOutItem(kind, entry.name, view.commentReason);
+    for (const QString& read : viewsRead(run, entry.name, query, view.views)) run.store.addViewDepend(entry.name, read);
     run.store.addView(run.viewNo, entry.dateCreated, entry.name, view.script, view.depend,
                       view.dependOn);
 }
 
 void appendKeyScripts(RunState& run, const catalogue::Entry& entry) {
-    const KeyScripts keys = buildKeyScripts(entry, run.source, run.options, run.constraintNames);
+    const KeyScripts keys =
+        buildKeyScripts(entry, run.source, run.options, run.constraintNames, run.cascades);
     run.result.key += keys.key;
     run.result.foreign += keys.foreign;
     run.result.index += keys.index;
     run.result.leftOut += keys.leftOut;
+    run.result.withoutCascade += keys.withoutCascade;
     for (const QString& depend : keys.dependencies) run.store.addTableDepend(entry.name, depend);
 }
 
@@ -154,7 +181,9 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     const std::unique_ptr<catalogue::SchemaCatalogue> source =
         catalogue::openCatalogue(db::open(connectionText));
     CatalogueStore store(storeFolder);
-    RunState run{*source, store, options, sink, result, 0, 0, {}};
+    RunState run{*source, store, options, sink, result, 0, 0, {}, {}, sourceDialect(source->connection()), {}};
+    for (const catalogue::Entry& entry : source->entries())
+        if (entry.type == QLatin1String("VIEW")) run.viewNames.insert(entry.name.toLower(), entry.name);
     walkCatalogue(run);
     if (options.view) {
         putInCreationOrder(run, OrderKind::Views);
@@ -163,13 +192,26 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     putInCreationOrder(run, OrderKind::Tables);
     listTables(run);
     store.commit();
-    if (!result.leftOut.isEmpty()) sink.warning(leftOutText(result));
+    const QString notes = publishNotesText(result);
+    if (!notes.isEmpty()) sink.warning(notes);
     return result;
 }
 
 QString leftOutText(const PublishResult& result) {
     if (result.leftOut.isEmpty()) return QString();
     return QStringLiteral("Left out of the scripts: ") + result.leftOut.join(QStringLiteral("; "));
+}
+
+QString publishNotesText(const PublishResult& result) {
+    QStringList lines;
+    if (!result.leftOut.isEmpty()) lines << leftOutText(result);
+    if (!result.withoutCascade.isEmpty())
+        lines << QStringLiteral("Written without ON UPDATE CASCADE: ")
+                     + result.withoutCascade.join(QStringLiteral("; "));
+    if (!result.viewsAsComments.isEmpty())
+        lines << QStringLiteral("%1 view(s) left as comments: ").arg(result.viewsAsComments.size())
+                     + result.viewsAsComments.join(QStringLiteral("; "));
+    return lines.join(u'\n');
 }
 
 QString publishTotalText(const PublishResult& result, bool tableOption) {

@@ -54,6 +54,10 @@ struct PublishResult {
     // What was left out of the scripts because a name in it cannot be written safely: tables,
     // views, foreign keys and indexes, each naming itself and why, in catalogue order.
     QStringList leftOut;
+    // Foreign keys written without ON UPDATE CASCADE, which SQL Server would refuse on them.
+    QStringList withoutCascade;
+    // Views whose query could not be written as T-SQL: their scripts hold the query as a comment.
+    QStringList viewsAsComments;
 };
 
 // One Generate Script run (from opening the source to committing the catalogue store) on the
@@ -65,6 +69,10 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
 
 // The message on what a run left out ("Left out of the scripts: table ..."), empty when nothing.
 QString leftOutText(const PublishResult& result);
+
+// What the user has to know about a run's scripts, one line each, empty when nothing: what was
+// left out, the foreign keys written without their cascade, the views left as comments.
+QString publishNotesText(const PublishResult& result);
 
 // The totals text of a run: the long form with TOTALFIELD when the Table option is on.
 QString publishTotalText(const PublishResult& result, bool tableOption);

@@ -15,6 +15,8 @@ namespace {
 
 using db::kCrLf;
 
+constexpr qint64 kMaxNvarcharLength = 4000;
+
 // Shortest text that reads back as the same value, in plain decimal: SQL Server takes neither
 // an exponent nor a locale's decimal comma in a DEFAULT.
 template <typename Number>
@@ -114,6 +116,9 @@ QString GetADOTypeString(const catalogue::Column& column) {
     case 205:
         return QStringLiteral("FLOAT");
     default:  // the text types and whatever else a provider reports
+        // SQL Server's NVARCHAR takes a length up to 4000; longer texts (memos, SQLite TEXT)
+        // need MAX.
+        if (column.definedSize > kMaxNvarcharLength) return QStringLiteral("NVARCHAR (MAX)");
         return QStringLiteral("NVARCHAR (") + QString::number(column.definedSize) + u')';
     }
 }

@@ -2,6 +2,7 @@
 
 #include "SqlServerNames.h"
 #include "db/LineBreak.h"
+#include "sqltext/TsqlViewQuery.h"
 
 namespace qz7::publisher {
 
@@ -10,15 +11,23 @@ namespace {
 using db::kCrLf;
 const QString kViewPrefix = QStringLiteral("QZ7V");
 
-// Jet's query text: ";" ends it, double quotes enclose texts and "!" qualifies names; SQL Server
-// wants none of them.
-QString cleanedQuery(QString query) {
-    query.remove(u';');
-    query.replace(u'"', u'\'');
-    query.replace(u'!', u'.');
-    // The batch separator has to start a line of its own.
+// The query as T-SQL; the batch separator has to start a line of its own after it.
+QString endedByLineBreak(QString query) {
     if (!query.endsWith(u'\n') && !query.endsWith(u'\r')) query += kCrLf;
     return query;
+}
+
+// A query that cannot be written as T-SQL is kept in the script as a comment, every line of it,
+// so that nothing is created for it and the rest of the script runs.
+QString commentBlock(const QString& viewName, const QString& query, const QString& reason) {
+    QString block = QStringLiteral("-- View ") + sqlName(viewName) + QStringLiteral(" is not created: ") + reason
+                    + u'.' + kCrLf;
+    for (QString line : query.split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        block += (line.trimmed().isEmpty() ? QStringLiteral("--") : QStringLiteral("-- ") + line) + kCrLf;
+    }
+    while (block.endsWith(kCrLf + QStringLiteral("--") + kCrLf)) block.chop(4);
+    return block;
 }
 
 // The text before the first occurrence of word, or all of it.
@@ -114,10 +123,15 @@ private:
 
 }  // namespace
 
-ViewScript buildViewScript(const QString& viewName, const QString& queryText, const QString& batchSeparator) {
+ViewScript buildViewScript(const QString& viewName, const QString& queryText, const QString& batchSeparator,
+                           sqltext::SqlDialect source) {
     ViewScript view;
-    view.script = QStringLiteral("CREATE VIEW ") + sqlName(viewName) + kCrLf + QStringLiteral("AS ") + kCrLf
-                  + cleanedQuery(queryText) + batchSeparator + kCrLf;
+    const sqltext::TsqlQuery query = sqltext::tsqlViewQuery(queryText, source);
+    view.commentReason = query.reason;
+    view.script = query.translated()
+                      ? QStringLiteral("CREATE VIEW ") + sqlName(viewName) + kCrLf + QStringLiteral("AS ") + kCrLf
+                            + endedByLineBreak(query.text) + batchSeparator + kCrLf
+                      : commentBlock(viewName, queryText, query.reason);
     const QString from = QStringLiteral("FROM ");
     const qsizetype at = view.script.indexOf(from, 0, Qt::CaseInsensitive);
     if (at < 0) return view;

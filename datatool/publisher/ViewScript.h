@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "sqltext/SqlTokens.h"
+
 namespace qz7::publisher {
 
 // What the view step records for one view.
@@ -12,10 +14,15 @@ struct ViewScript {
     std::optional<QString> depend;     // ViewDepend: the script after its first "FROM "
     std::optional<QString> dependOn;   // ViewDependOn: the part searched for view names
     QStringList views;                 // the view names found, one ViewDepend row each
+    // Why the query could not be written as T-SQL, empty when it could. The script then holds
+    // the query as a comment and creates nothing.
+    QString commentReason;
 };
 
-// The CREATE VIEW text of a view and the views it reads.
-ViewScript buildViewScript(const QString& viewName, const QString& queryText, const QString& batchSeparator);
+// The CREATE VIEW text of a view, its query read in the source's dialect and written as T-SQL,
+// and the views it reads by the ERP's view prefix.
+ViewScript buildViewScript(const QString& viewName, const QString& queryText, const QString& batchSeparator,
+                           sqltext::SqlDialect source = sqltext::SqlDialect::Access);
 
 // A stored view script as the view listing shows it: brackets that delimit names SQL Server
 // takes bare are removed, others and string constants are kept.

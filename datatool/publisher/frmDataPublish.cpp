@@ -214,7 +214,10 @@ void frmDataPublish::showPublishResult(const publisher::PublishResult& result) {
     ViewCount = result.viewCount;
     TotalFields = result.totalFields;
     // Tables or views that depend on each other in a cycle keep no complete order: say which.
-    if (!result.cycles.isEmpty()) lblRemark->setText(publisher::cycleText(result.cycles));
+    if (!result.cycles.isEmpty()) {
+        const QString notes = publisher::publishNotesText(result);
+        lblRemark->setText(publisher::cycleText(result.cycles) + (notes.isEmpty() ? QString() : u'\n' + notes));
+    }
 }
 
 void frmDataPublish::remark(const QString& text) {

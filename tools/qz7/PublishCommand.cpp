@@ -180,7 +180,7 @@ public:
     // Never held back: what the run left out has to be seen.
     void warning(const QString& text) override {
         flushLast();
-        print(text);
+        for (const QString& line : text.split(u'\n')) print(line);
     }
 
 private:

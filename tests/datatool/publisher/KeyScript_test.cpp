@@ -9,6 +9,7 @@
 
 using namespace qz7;
 using publisher::buildKeyScripts;
+using publisher::CascadePaths;
 using publisher::ConstraintNames;
 using publisher::KeyScripts;
 using publisher::PublishOptions;
@@ -20,7 +21,8 @@ namespace {
 
 KeyScripts keysOf(const catalogue::Entry& table, MemoryCatalogue& catalogue, const PublishOptions& options = {}) {
     ConstraintNames names;
-    return buildKeyScripts(table, catalogue, options, names);
+    CascadePaths cascades;
+    return buildKeyScripts(table, catalogue, options, names, cascades);
 }
 
 catalogue::Entry parent() {
@@ -112,6 +114,115 @@ TEST(KeyScriptTest, OptionsDecideWhatIsGenerated) {
     }
 }
 
+// The primary key is created before the foreign keys, so a column fix before a foreign key on a
+// column of the table's primary key is refused by SQL Server and not needed: it is not written.
+// The fixes before the primary key and those of other foreign-key columns stay.
+TEST(KeyScriptTest, NoColumnFixBeforeAForeignKeyOnAPrimaryKeyColumn) {
+    const catalogue::Entry orders = test::table(QStringLiteral("Orders"), {intColumn(QStringLiteral("OrderID"))},
+                                                {test::primaryKey({QStringLiteral("OrderID")})});
+    const catalogue::Entry shippers = test::table(QStringLiteral("Shippers"), {intColumn(QStringLiteral("ShipperID"))},
+                                                  {test::primaryKey({QStringLiteral("ShipperID")})});
+    const catalogue::Entry lines = test::table(
+        QStringLiteral("Lines"),
+        {intColumn(QStringLiteral("OrderID")), intColumn(QStringLiteral("LineNum")), intColumn(QStringLiteral("ShipVia"))},
+        {test::primaryKey({QStringLiteral("OrderID"), QStringLiteral("LineNum")}),
+         test::foreignKey(QStringLiteral("FK_Order"), QStringLiteral("Orders"), {{QStringLiteral("orderid"), QString()}}),
+         test::foreignKey(QStringLiteral("FK_Ship"), QStringLiteral("Shippers"), {{QStringLiteral("ShipVia"), QString()}})});
+    MemoryCatalogue catalogue({orders, shippers, lines});
+    const KeyScripts scripts = keysOf(lines, catalogue);
+    const auto fix = [](const char* column) {
+        return QStringLiteral("ALTER TABLE Lines ALTER COLUMN %1 INT NOT NULL ").arg(QLatin1String(column));
+    };
+    EXPECT_TRUE(scripts.key.contains(fix("OrderID")));
+    EXPECT_TRUE(scripts.key.contains(fix("LineNum")));
+    EXPECT_FALSE(scripts.foreign.contains(fix("orderid"))) << scripts.foreign.toStdString();
+    EXPECT_TRUE(scripts.foreign.contains(fix("ShipVia")));
+    EXPECT_EQ(scripts.foreign.count(QStringLiteral("ALTER COLUMN")), 1);
+    // The column is still a key column: an index on it is not written.
+    EXPECT_EQ(scripts.foreign.count(QStringLiteral("FOREIGN KEY")), 2);
+}
+
+namespace {
+
+catalogue::Entry keyed(const QString& name, const QList<std::pair<QString, QString>>& references) {
+    QList<catalogue::Column> columns{intColumn(name + QStringLiteral("No"))};
+    QList<catalogue::Key> keys{test::primaryKey({name + QStringLiteral("No")})};
+    for (const auto& [keyName, parent] : references) {
+        columns << intColumn(keyName);
+        keys << test::foreignKey(keyName, parent, {{keyName, parent + QStringLiteral("No")}});
+    }
+    return test::table(name, columns, keys);
+}
+
+// Each foreign key of the tables in catalogue order, with whether it keeps ON UPDATE CASCADE.
+QList<std::pair<QString, bool>> cascadesOf(const std::vector<catalogue::Entry>& tables, QStringList* listed = nullptr) {
+    MemoryCatalogue catalogue(tables);
+    ConstraintNames names;
+    CascadePaths cascades;
+    QList<std::pair<QString, bool>> found;
+    for (const catalogue::Entry& table : tables) {
+        const KeyScripts scripts = buildKeyScripts(table, catalogue, PublishOptions{}, names, cascades);
+        if (listed) *listed += scripts.withoutCascade;
+        for (const QString& statement : scripts.foreign.split(QStringLiteral("\r\nGO\r\n"), Qt::SkipEmptyParts)) {
+            const qsizetype at = statement.indexOf(QStringLiteral("CONSTRAINT "));
+            if (at < 0) continue;
+            const QString name = statement.mid(at + 11).section(u' ', 0, 0);
+            found.append({name, statement.endsWith(QStringLiteral(") ON UPDATE CASCADE"))});
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+// SQL Server refuses an update cascade that gives a table a second cascade path from another, or
+// closes a cycle (a key to its own table included): such keys are written without it, the first
+// key in creation order keeping its cascade.
+TEST(KeyScriptTest, CascadesSqlServerRefusesAreLeftOffLaterKeys) {
+    struct Case {
+        const char* what;
+        std::vector<catalogue::Entry> tables;
+        QList<std::pair<QString, bool>> cascades;
+    };
+    const auto fk = [](const char* name, const char* parent) {
+        return std::pair<QString, QString>{QLatin1String(name), QLatin1String(parent)};
+    };
+    const Case cases[] = {
+        {"a chain keeps every cascade",
+         {keyed(QStringLiteral("A"), {}), keyed(QStringLiteral("B"), {fk("B_A", "A")}),
+          keyed(QStringLiteral("C"), {fk("C_B", "B")})},
+         {{QStringLiteral("B_A"), true}, {QStringLiteral("C_B"), true}}},
+        {"diamond: the second path into D loses it",
+         {keyed(QStringLiteral("A"), {}), keyed(QStringLiteral("B"), {fk("B_A", "A")}),
+          keyed(QStringLiteral("C"), {fk("C_A", "A")}), keyed(QStringLiteral("D"), {fk("D_B", "B"), fk("D_C", "C")})},
+         {{QStringLiteral("B_A"), true}, {QStringLiteral("C_A"), true}, {QStringLiteral("D_B"), true},
+          {QStringLiteral("D_C"), false}}},
+        {"diamond closed from above: the path made last loses it",
+         {keyed(QStringLiteral("D"), {fk("D_B", "B"), fk("D_C", "C")}), keyed(QStringLiteral("B"), {fk("B_A", "A")}),
+          keyed(QStringLiteral("C"), {fk("C_A", "A")}), keyed(QStringLiteral("A"), {})},
+         {{QStringLiteral("D_B"), true}, {QStringLiteral("D_C"), true}, {QStringLiteral("B_A"), true},
+          {QStringLiteral("C_A"), false}}},
+        {"two keys between the same tables",
+         {keyed(QStringLiteral("A"), {}), keyed(QStringLiteral("B"), {fk("B_A1", "A"), fk("B_A2", "a")})},
+         {{QStringLiteral("B_A1"), true}, {QStringLiteral("B_A2"), false}}},
+        {"self-reference",
+         {keyed(QStringLiteral("Employees"), {fk("ReportsTo", "Employees")})}, {{QStringLiteral("ReportsTo"), false}}},
+        {"cycle of two tables",
+         {keyed(QStringLiteral("A"), {fk("A_B", "B")}), keyed(QStringLiteral("B"), {fk("B_A", "A")})},
+         {{QStringLiteral("A_B"), true}, {QStringLiteral("B_A"), false}}},
+        {"two children of one parent share nothing",
+         {keyed(QStringLiteral("A"), {}), keyed(QStringLiteral("B"), {fk("B_A", "A")}),
+          keyed(QStringLiteral("C"), {fk("C_A", "A")})},
+         {{QStringLiteral("B_A"), true}, {QStringLiteral("C_A"), true}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cascadesOf(c.tables), c.cascades) << c.what;
+
+    QStringList listed;
+    cascadesOf({keyed(QStringLiteral("Employees"), {fk("ReportsTo", "Employees")})}, &listed);
+    EXPECT_EQ(listed, QStringList{QStringLiteral(
+                          "foreign key \"ReportsTo\" of table \"Employees\" (a second cascade path or a cycle)")});
+}
+
 TEST(KeyScriptTest, ReferencedColumnsWithoutTheReferencedPrimaryKey) {
     struct Case {
         const char* what;
@@ -180,8 +291,9 @@ TEST(KeyScriptTest, PrimaryKeyNameTakenEarlierInTheRunIsNamedAfterItsTable) {
     for (const Step& step : steps) entries.push_back(step.table);
     MemoryCatalogue catalogue(entries);
     ConstraintNames names;
+    CascadePaths cascades;
     for (const Step& step : steps) {
-        const KeyScripts scripts = buildKeyScripts(step.table, catalogue, PublishOptions{}, names);
+        const KeyScripts scripts = buildKeyScripts(step.table, catalogue, PublishOptions{}, names, cascades);
         EXPECT_TRUE(scripts.key.contains(QStringLiteral("\r\n") + step.constraint + QStringLiteral("PRIMARY KEY")))
             << step.table.name.toStdString() << ": " << scripts.key.toStdString();
     }
@@ -229,9 +341,10 @@ TEST(KeyScriptTest, LongConstraintNamesAreCutWithAHashAndStayUnique) {
 
     const auto runNames = [&] {
         ConstraintNames names;
+        CascadePaths cascades;
         QString all;
         for (const catalogue::Entry& table : catalogue.entries()) {
-            const KeyScripts scripts = buildKeyScripts(table, catalogue, PublishOptions{}, names);
+            const KeyScripts scripts = buildKeyScripts(table, catalogue, PublishOptions{}, names, cascades);
             all += scripts.key + scripts.foreign + scripts.index;
         }
         return namesAfter(all, QStringLiteral("CONSTRAINT ")) + namesAfter(all, QStringLiteral("CREATE  INDEX "));

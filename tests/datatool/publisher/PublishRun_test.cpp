@@ -187,6 +187,54 @@ TEST_F(PublishRunTest, ViewsAreListedAfterTheViewsTheyRead) {
                            "Sorting Table loop  1"}));
 }
 
+// Views without the ERP's prefix are found by the names their FROM lists read: each is created
+// after the views it reads, whatever the order the catalogue reports them in.
+TEST_F(PublishRunTest, ViewChainWithoutThePrefixIsOrderedByWhatItReads) {
+    const PublishResult result =
+        run(source({"CREATE TABLE Base (BaseNo INTEGER)",
+                    "CREATE VIEW \"Sales Top\" AS SELECT * FROM t1 JOIN \"sales mid\" m ON 1 = 1",
+                    "CREATE VIEW \"Sales Mid\" AS SELECT * FROM Base, (SELECT 1 AS x FROM [Sales Base]) s",
+                    "CREATE VIEW \"Sales Base\" AS SELECT * FROM Base WHERE BaseNo > 1",
+                    "CREATE VIEW Other AS SELECT * FROM Base"}));
+
+    const auto rows = catalogueRows();
+    EXPECT_EQ(rows["ViewDepend"], (QStringList{"Sales Top|Sales Mid", "Sales Mid|Sales Base"}));
+    const int base = result.view.indexOf("CREATE VIEW [Sales Base]");
+    const int mid = result.view.indexOf("CREATE VIEW [Sales Mid]");
+    const int top = result.view.indexOf("CREATE VIEW [Sales Top]");
+    EXPECT_TRUE(base >= 0 && base < mid && mid < top) << result.view.toStdString();
+    EXPECT_TRUE(result.view.contains("JOIN [sales mid] m")) << result.view.toStdString();
+}
+
+// What the scripts hold differently from the source is said at the end of the run: keys without
+// their cascade and views kept as comments, with their number.
+TEST_F(PublishRunTest, KeysWithoutCascadeAndViewsLeftAsCommentsAreNamed) {
+    PublishOptions options;
+    options.table = true;
+    const PublishResult result =
+        run(source({"CREATE TABLE Staff (StafNo INTEGER PRIMARY KEY, StafBoss INTEGER REFERENCES Staff (StafNo),"
+                    " StafNote TEXT)",
+                    "CREATE VIEW QZ7VGood AS SELECT StafNo FROM Staff",
+                    "CREATE VIEW QZ7VOdd AS SELECT group_concat(StafNo) AS x FROM Staff",
+                    "CREATE VIEW QZ7VAlsoOdd AS SELECT strftime('%Y', 'now') AS y FROM QZ7VGood"}),
+            options);
+
+    EXPECT_EQ(result.withoutCascade,
+              QStringList{R"(foreign key "FK_Staff_Staff" of table "Staff" (a second cascade path or a cycle))"});
+    EXPECT_EQ(result.viewsAsComments.size(), 2);
+    EXPECT_EQ(result.viewCount, 3);
+    EXPECT_TRUE(result.foreign.contains("REFERENCES Staff (\r\nStafNo\r\n)\r\nGO")) << result.foreign.toStdString();
+    EXPECT_TRUE(result.table.contains("[StafNote] NVARCHAR (MAX) NULL")) << result.table.toStdString();
+    EXPECT_TRUE(result.view.contains("-- View QZ7VOdd is not created: group_concat: "));
+    EXPECT_TRUE(result.view.contains("CREATE VIEW QZ7VGood"));
+    const QString notes = publisher::publishNotesText(result);
+    EXPECT_EQ(sink.events.last(), notes);
+    EXPECT_TRUE(notes.contains("Written without ON UPDATE CASCADE: foreign key \"FK_Staff_Staff\""));
+    EXPECT_TRUE(notes.contains("2 view(s) left as comments: view \"QZ7VOdd\" (group_concat"));
+    // The commented view still comes after the view it reads.
+    EXPECT_LT(result.view.indexOf("CREATE VIEW QZ7VGood"), result.view.indexOf("-- View QZ7VAlsoOdd"));
+}
+
 TEST_F(PublishRunTest, EachRunReplacesTheCatalogueOfTheLastOne) {
     run(source(kCustomerInvoiceCountry +
                QStringList{"CREATE VIEW QZ7VBase AS SELECT * FROM Country",

@@ -93,14 +93,34 @@ TEST(TableScriptTest, TypeTextOfEveryAdoCode) {
         {14, QStringLiteral("FLOAT")},     {64, QStringLiteral("FLOAT")},     {72, QStringLiteral("FLOAT")},
         {131, QStringLiteral("FLOAT")},    {136, QStringLiteral("FLOAT")},    {139, QStringLiteral("FLOAT")},
         {204, QStringLiteral("FLOAT")},    {205, QStringLiteral("FLOAT")},
-        {129, QStringLiteral("NVARCHAR (1073741823)")}, {130, QStringLiteral("NVARCHAR (1073741823)")},
-        {200, QStringLiteral("NVARCHAR (1073741823)")}, {201, QStringLiteral("NVARCHAR (1073741823)")},
-        {202, QStringLiteral("NVARCHAR (1073741823)")}, {203, QStringLiteral("NVARCHAR (1073741823)")},
-        {8, QStringLiteral("NVARCHAR (1073741823)")},
+        {129, QStringLiteral("NVARCHAR (40)")}, {130, QStringLiteral("NVARCHAR (40)")},
+        {200, QStringLiteral("NVARCHAR (40)")}, {201, QStringLiteral("NVARCHAR (40)")},
+        {202, QStringLiteral("NVARCHAR (40)")}, {203, QStringLiteral("NVARCHAR (40)")},
+        {8, QStringLiteral("NVARCHAR (40)")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetADOTypeString(column(QStringLiteral("C"), c.code, QString(), true, 1073741823)), c.text)
-            << c.code;
+        EXPECT_EQ(GetADOTypeString(column(QStringLiteral("C"), c.code, QString(), true, 40)), c.text) << c.code;
+}
+
+// SQL Server takes NVARCHAR lengths up to 4000; Jet memos and SQLite TEXT report 536870910.
+TEST(TableScriptTest, TextsLongerThanNvarcharTakesAreMax) {
+    struct Case {
+        int code;
+        qint64 size;
+        QString text;
+    };
+    const Case cases[] = {
+        {catalogue::ado::kVarWChar, 4000, QStringLiteral("NVARCHAR (4000)")},
+        {catalogue::ado::kVarWChar, 4001, QStringLiteral("NVARCHAR (MAX)")},
+        {catalogue::ado::kLongVarWChar, 536870910, QStringLiteral("NVARCHAR (MAX)")},
+        {catalogue::ado::kLongVarChar, 1073741823, QStringLiteral("NVARCHAR (MAX)")},
+        {catalogue::ado::kInteger, 536870910, QStringLiteral("INT")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetADOTypeString(column(QStringLiteral("C"), c.code, QString(), true, c.size)), c.text) << c.size;
+    EXPECT_EQ(columnDefinition(column(QStringLiteral("Notes"), catalogue::ado::kLongVarWChar, QStringLiteral("x"),
+                                      true, 536870910)),
+              QStringLiteral("[Notes] NVARCHAR (MAX) NULL DEFAULT 'x'"));
 }
 
 TEST(TableScriptTest, ColumnDefinitionNullAndDefault) {

@@ -81,11 +81,38 @@ TEST(ViewScriptTest, QueryCleaningAndTheSeparatorsLine) {
         {QStringLiteral("V"), QStringLiteral("SELECT 1;"), QStringLiteral("CREATE VIEW V\r\nAS \r\nSELECT 1\r\nGO\r\n")},
         {QStringLiteral("V"), QStringLiteral("SELECT 1\n"), QStringLiteral("CREATE VIEW V\r\nAS \r\nSELECT 1\nGO\r\n")},
         {QStringLiteral("V"), QStringLiteral("SELECT \"a!b\" AS A, T!B FROM [T];\r\n"),
-         QStringLiteral("CREATE VIEW V\r\nAS \r\nSELECT 'a.b' AS A, T.B FROM [T]\r\nGO\r\n")},
+         QStringLiteral("CREATE VIEW V\r\nAS \r\nSELECT 'a!b' AS A, T.B FROM [T]\r\nGO\r\n")},
         {QStringLiteral("Order Summary"), QStringLiteral("SELECT 1\r\n"),
          QStringLiteral("CREATE VIEW [Order Summary]\r\nAS \r\nSELECT 1\r\nGO\r\n")},
     };
     for (const Case& c : cases) EXPECT_EQ(buildViewScript(c.name, c.query, GO).script, c.script) << c.query.toStdString();
+}
+
+// "..." is a name in SQLite, PostgreSQL and Firebird: it is written in brackets, never as a text,
+// and an apostrophe in it leaves no text open.
+TEST(ViewScriptTest, DoubleQuotedNamesOfOtherSourcesAreBracketed) {
+    const QString query = QStringLiteral("SELECT d.\"Order ID\", d.\"Customer's Name\" FROM \"Order Data\" d;");
+    for (const sqltext::SqlDialect dialect :
+         {sqltext::SqlDialect::Sqlite, sqltext::SqlDialect::PostgreSql, sqltext::SqlDialect::Firebird}) {
+        const ViewScript view = buildViewScript(QStringLiteral("Order View"), query, GO, dialect);
+        EXPECT_EQ(view.script, QStringLiteral("CREATE VIEW [Order View]\r\nAS \r\nSELECT d.[Order ID], d.[Customer's "
+                                              "Name] FROM [Order Data] d\r\nGO\r\n"));
+        EXPECT_EQ(listedViewScript(view.script), view.script);
+        EXPECT_TRUE(view.commentReason.isEmpty());
+    }
+}
+
+// A query that cannot be written as T-SQL stays in the script as a comment that creates nothing.
+TEST(ViewScriptTest, CrosstabIsLeftAsAComment) {
+    const ViewScript view = buildViewScript(
+        QStringLiteral("Sales Crosstab"),
+        QStringLiteral("TRANSFORM Sum(Qty) AS S\r\nSELECT Product\r\nFROM QZ7VSales\r\n\r\nPIVOT Month;\r\n"), GO);
+    EXPECT_EQ(view.script,
+              QStringLiteral("-- View [Sales Crosstab] is not created: it is an Access crosstab query (TRANSFORM ... "
+                             "PIVOT).\r\n-- TRANSFORM Sum(Qty) AS S\r\n-- SELECT Product\r\n-- FROM QZ7VSales\r\n--\r\n"
+                             "-- PIVOT Month;\r\n"));
+    EXPECT_TRUE(view.commentReason.startsWith(QStringLiteral("it is an Access crosstab")));
+    EXPECT_EQ(view.views, QStringList{QStringLiteral("QZ7VSales")});  // still ordered after what it reads
 }
 
 TEST(ViewScriptTest, ListingDropsOnlyBracketsSqlServerCanGoWithout) {
