@@ -378,11 +378,12 @@ QString QueryWriter::writeToken(int& i, int begin, int end, std::optional<QStrin
     ++i;
     switch (t.kind) {
     case TokenKind::Word:
-        return isKeyword(t) ? writeWord(t) : quotedName(t.text, target_);
+        if (isKeyword(t)) return writeWord(t);
+        return nameOfPart(i - 1, begin) + aliases_.value(i - 1);
     case TokenKind::Name:
         if (nextSolid(tokens_, i) < end && tokens_[nextSolid(tokens_, i)].isSymbol("("))
             throw Untranslatable{QStringLiteral("the function %1 is the database's own").arg(t.text)};
-        return quotedName(t.value, target_);
+        return nameOfPart(i - 1, begin) + aliases_.value(i - 1);
     case TokenKind::String: {
         // SQL Server takes a text as a column alias: SELECT x AS 'Total'.
         const int before = previousSolid(tokens_, i - 1);
@@ -401,6 +402,62 @@ QString QueryWriter::writeToken(int& i, int begin, int end, std::optional<QStrin
     default:
         return t.text;
     }
+}
+
+// A name as the target delimits it. A third part (Forms.Orders.OrderID) names something outside
+// the database: an Access form, or a table of another database.
+QString QueryWriter::nameOfPart(int index, int begin) const {
+    const Token& t = tokens_[index];
+    int before = previousSolid(tokens_, index);
+    int parts = 1;
+    while (before > begin && tokens_[before].isSymbol(".")) {
+        const int part = previousSolid(tokens_, before);
+        if (part < begin || !(tokens_[part].is(TokenKind::Word) || tokens_[part].is(TokenKind::Name))) break;
+        ++parts;
+        before = previousSolid(tokens_, part);
+    }
+    if (parts >= 3) throw Untranslatable{QStringLiteral("the name of three parts ending in %1, which names something outside the database").arg(t.text)};
+    return quotedName(t.is(TokenKind::Name) ? t.value : t.text, target_);
+}
+
+void QueryWriter::nameDuplicateColumns(int begin, int end) {
+    const int select = nextSolid(tokens_, begin);
+    if (select >= end || !tokens_[select].isWord("SELECT")) return;
+    struct Item {
+        int last;
+        QString name;
+        QString qualified;  // Table.Column of an unaliased qualified name, else empty
+    };
+    QVector<Item> items;
+    int from = select + 1;
+    int depth = 0;
+    for (int i = select + 1; i <= end; ++i) {
+        const bool atEnd = i == end || (depth == 0 && (tokens_[i].isSymbol(",") || tokens_[i].isWord("FROM")));
+        if (i < end && tokens_[i].isSymbol("(")) ++depth;
+        if (i < end && tokens_[i].isSymbol(")")) --depth;
+        if (!atEnd) continue;
+        const int first = nextSolid(tokens_, from);
+        const int last = previousSolid(tokens_, i);
+        if (first <= last) {
+            const Token& lastToken = tokens_[last];
+            Item item{last, lastToken.is(TokenKind::Name) ? lastToken.value : lastToken.text, QString()};
+            const int dot = previousSolid(tokens_, last);
+            const bool qualified = dot > first && tokens_[dot].isSymbol(".") && unitEnd(first, last + 1) == last + 1 &&
+                                   (lastToken.is(TokenKind::Word) || lastToken.is(TokenKind::Name));
+            if (qualified) {
+                const Token& table = tokens_[previousSolid(tokens_, dot)];
+                item.qualified = (table.is(TokenKind::Name) ? table.value : table.text) + u'.' + item.name;
+            }
+            items << item;
+        }
+        if (i == end || tokens_[i].isWord("FROM")) break;
+        from = i + 1;
+    }
+    QHash<QString, int> uses;
+    for (const Item& item : items) ++uses[item.name.toUpper()];
+    for (const Item& item : items)
+        if (!item.qualified.isEmpty() && uses.value(item.name.toUpper()) > 1)
+            aliases_.insert(item.last, QStringLiteral(" AS ") + quotedName(item.qualified, target_));
 }
 
 QString QueryWriter::writeWord(const Token& token) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -35,6 +36,11 @@ public:
     QString write(int begin, int end) const;
     QString write() const { return write(0, static_cast<int>(tokens_.size())); }
 
+    // Names the columns of the outer select list that would come out twice, as Access does:
+    // Customers.CompanyName and Shippers.CompanyName become columns of those names, where the
+    // targets (like SQL Server) refuse a view with two columns CompanyName.
+    void nameDuplicateColumns(int begin, int end);
+
 private:
     struct Chain;
     QString writeToken(int& i, int begin, int end, std::optional<QString>& limit) const;
@@ -44,6 +50,7 @@ private:
     QString writeDatePart(const QString& function, const QStringList& arguments, const QString& part) const;
     QString writeConcat(const QStringList& parts) const;
     QString writeWord(const Token& token) const;
+    QString nameOfPart(int index, int begin) const;
 
     bool isKeyword(const Token& token) const;
     bool startsCall(int index, int end) const;
@@ -57,6 +64,7 @@ private:
     const Tokens& tokens_;
     ScriptTarget target_;
     const ScriptTables& tables_;
+    QHash<int, QString> aliases_;  // by the index of the last token of a select item
 };
 
 }  // namespace qz7::sqltext

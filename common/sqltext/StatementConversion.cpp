@@ -441,7 +441,9 @@ QStringList StatementConverter::createView(Cursor& c) {
     if (!c.peekWord("AS")) c.unexpected(QStringLiteral("AS"));
     const int as = c.at();
     const Tokens& tokens = c.tokens();
-    const QString query = QueryWriter(tokens, target_, tables_).write(as + 1, static_cast<int>(tokens.size()));
+    QueryWriter writer(tokens, target_, tables_);
+    writer.nameDuplicateColumns(as + 1, static_cast<int>(tokens.size()));
+    const QString query = writer.write(as + 1, static_cast<int>(tokens.size()));
     return {QStringLiteral("CREATE VIEW ") + name(view) + kCrLf + QStringLiteral("AS") + query};
 }
 

@@ -265,6 +265,13 @@ TEST(ConvertScript, ViewQueries) {
          "SELECT CAST(\"Price\" AS VARCHAR(20)) || 'x' AS \"P\", CAST(\"Qty\" AS INTEGER) AS \"Q\", (\"Sent\" + (3) * INTERVAL '1 day') AS \"Later\", CAST(EXTRACT(YEAR FROM \"Sent\") AS INTEGER) AS \"Y\" FROM (SELECT * FROM \"P\" ORDER BY \"Sent\") AS \"x\"",
          "SELECT CONCAT(CAST(`Price` AS CHAR(20)), 'x') AS `P`, CAST(`Qty` AS SIGNED) AS `Q`, TIMESTAMPADD(DAY, 3, `Sent`) AS `Later`, YEAR(`Sent`) AS `Y` FROM (SELECT * FROM `P` ORDER BY `Sent`) AS `x`",
          "SELECT CAST(\"Price\" AS VARCHAR(20)) || 'x' AS \"P\", CAST(\"Qty\" AS INTEGER) AS \"Q\", DATEADD(DAY, 3, \"Sent\") AS \"Later\", EXTRACT(YEAR FROM \"Sent\") AS \"Y\" FROM (SELECT * FROM \"P\" ORDER BY \"Sent\") AS \"x\""},
+        // Access names the columns Customers.CompanyName and Shippers.CompanyName; a view of two
+        // columns CompanyName is refused everywhere.
+        {"columns that would come out twice",
+         "SELECT Customers.CompanyName, Shippers.CompanyName, Orders.OrderID FROM Orders",
+         "SELECT \"Customers\".\"CompanyName\" AS \"Customers.CompanyName\", \"Shippers\".\"CompanyName\" AS \"Shippers.CompanyName\", \"Orders\".\"OrderID\" FROM \"Orders\"",
+         "SELECT `Customers`.`CompanyName` AS `Customers.CompanyName`, `Shippers`.`CompanyName` AS `Shippers.CompanyName`, `Orders`.`OrderID` FROM `Orders`",
+         "SELECT \"Customers\".\"CompanyName\" AS \"Customers.CompanyName\", \"Shippers\".\"CompanyName\" AS \"Shippers.CompanyName\", \"Orders\".\"OrderID\" FROM \"Orders\""},
     };
     for (const auto& c : cases) {
         const char* expected[] = {c.postgres, c.mysql, c.firebird};
@@ -292,6 +299,8 @@ TEST(ConvertScript, UntranslatableStatementsBecomeCommentsWithTheirReason) {
         {"a parameter", "FIREBIRD", "SELECT a FROM T WHERE a = @Code", "the parameter @Code"},
         {"a style of CONVERT", "PROTGESSQL", "SELECT CONVERT(NVARCHAR(10), d, 103) AS t FROM T", "CONVERT with a style"},
         {"a limit inside a union", "MYSQL", "SELECT TOP 1 a FROM T UNION SELECT a FROM U", "TOP in a query joined to another by UNION"},
+        {"a field of an Access form", "PROTGESSQL", "SELECT a FROM T WHERE a = Forms.Orders.OrderID",
+         "the name of three parts ending in OrderID, which names something outside the database"},
     };
     for (const auto& c : cases) {
         const QString script = crlf("CREATE TABLE A (\n[ANo] INT NOT NULL\n) ON [PRIMARY]\nGO\n") + viewOf(c.query);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
-#include <iostream>
 #include <memory>
 
 #include "AccessFixtures.h"
@@ -80,8 +79,11 @@ public:
 
     QStringList differences(const publisher::PublishResult& result) {
         for (const QString& table : result.tableNames) compareTable(table);
+        // A view the publisher could not write as T-SQL is in its script as a comment only.
+        const QString notWritten = result.viewsAsComments.join(u'\n');
         for (const catalogue::Entry& entry : source_.entries())
-            if (entry.type == QLatin1String("VIEW")) compareView(entry);
+            if (entry.type == QLatin1String("VIEW") && !notWritten.contains("\"" + entry.name + "\""))
+                compareView(entry);
         return differences_;
     }
 
@@ -131,7 +133,8 @@ private:
         got.name = column.name;
         const QString want = publisher::columnDefinition(expected);
         const QString have = publisher::columnDefinition(got);
-        if (want != have) differences_ << "column " + table + ": " + want + " arrived as " + have;
+        // Jet reports no columns for a union query; its view only has to arrive.
+        if (!want.isEmpty() && want != have) differences_ << "column " + table + ": " + want + " arrived as " + have;
     }
 
     void compareKeys(const QString& table, const catalogue::Entry& source, const catalogue::Entry& target) {
@@ -173,7 +176,8 @@ private:
         QStringList have;
         for (const catalogue::ColumnRow& row : source_.columnRows(view.name)) want << mapped(row.columnName).toUpper();
         for (const catalogue::ColumnRow& row : target_.columnRows(arrived->name)) have << row.columnName.toUpper();
-        if (want != have) differences_ << "view " + view.name + " has the columns " + have.join(u',') + " for " + want.join(u',');
+        // Jet reports no columns for a union query; its view only has to arrive.
+        if (!want.isEmpty() && want != have) differences_ << "view " + view.name + " has the columns " + have.join(u',') + " for " + want.join(u',');
     }
 
     catalogue::SchemaCatalogue& source_;
@@ -249,11 +253,11 @@ TEST_P(ConvertedScriptServers, EveryTableKeyIndexAndViewArrives) {
     const QStringList differences =
         Comparison(*sourceCatalogue, *targetCatalogue, targetOf(server)).differences(result);
     EXPECT_TRUE(differences.isEmpty()) << differences.join("\n").toStdString();
-    // What the conversion left as comments, with the reasons, for the report.
-    if (script.commentedStatements > 0) {
-        for (const QString& line : script.text.split("\r\n"))
-            if (line.startsWith("-- Not converted")) std::cout << sourceName(source) << ": " << line.toStdString() << '\n';
-    }
+    // Every statement of the publisher has a form on every target.
+    EXPECT_EQ(script.commentedStatements, 0) << script.text.toStdString();
+    // Northwind's Invoices Filter reads a field of an Access form; no database has that.
+    EXPECT_EQ(result.viewsAsComments.size(), source == Source::Northwind ? 1 : 0)
+        << result.viewsAsComments.join('\n').toStdString();
     db::closeIdleConnections();
 }
 
