@@ -1,9 +1,8 @@
 #include "QueryConversion.h"
 
-#include <QDate>
-#include <QRegularExpression>
 #include <QStringList>
 
+#include "AccessDateLiteral.h"
 #include "FunctionRuleTables.h"
 #include "TargetNames.h"
 #include "TargetTypes.h"
@@ -76,26 +75,9 @@ QString datePartName(const QString& spelled) {
 
 // An Access date #m/d/yyyy# (with an optional time) as ISO text; nothing when it is no date.
 std::optional<QString> isoDate(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?\\s*$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) year += year < 30 ? 2000 : 1900;  // Access's window
-    const QDate date(year, m.captured(1).toInt(), m.captured(2).toInt());
-    if (!date.isValid()) return std::nullopt;
-    QString iso = date.toString(Qt::ISODate);
-    if (!m.captured(4).isEmpty()) {
-        int hour = m.captured(4).toInt();
-        const QString half = m.captured(7).toUpper();
-        if (half == QLatin1String("PM") && hour < 12) hour += 12;
-        if (half == QLatin1String("AM") && hour == 12) hour = 0;
-        iso += QStringLiteral(" %1:%2:%3")
-                   .arg(hour, 2, 10, QLatin1Char('0'))
-                   .arg(m.captured(5))
-                   .arg(m.captured(6).isEmpty() ? QStringLiteral("00") : m.captured(6));
-    }
-    return iso;
+    const std::optional<AccessDate> date = readAccessDate(text.trimmed());
+    if (!date) return std::nullopt;
+    return date->value.toString(date->hasTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
 }
 
 Token stringToken(const QString& value, int position) {
