@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "catalogue/ServerColumnNames.h"
+#include "sqltext/ScriptConversion.h"
 #include "db/Open.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
@@ -139,6 +140,8 @@ qint16 DataHelper::GetFieldCount(const QString& table, db::Connection& connectio
     return static_cast<qint16>(std::min<qsizetype>(names->size(), std::numeric_limits<qint16>::max()));
 }
 
-QString DataHelper::ConvertScript(const QString& script, const QString&, bool, bool) { return script; }
+QString DataHelper::ConvertScript(const QString& script, const QString& kind, bool, bool) {
+    return sqltext::convertScript(script, kind).text;
+}
 
 }  // namespace qz7::runtime

@@ -54,7 +54,9 @@ public:
     // The same on an open connection, so a caller that asks about many tables opens it once.
     static qint16 GetFieldCount(const QString& table, db::Connection& connection, int flag = 0);
 
-    // Scripts are written as generated for every database kind.
+    // The publisher's SQL Server script written for the database kind (sqltext::ScriptConverter):
+    // unchanged for MSSQL and SYBASE, converted for PROTGESSQL, MYSQL, FIREBIRD and INTERBASE,
+    // and for every other kind unchanged under a first comment line saying so.
     static QString ConvertScript(const QString& script, const QString& kind, bool flag1 = true, bool flag2 = true);
 };
 

@@ -1,7 +1,7 @@
 #include "PublishScriptFile.h"
 
 #include "db/LineBreak.h"
-#include "runtime/DataHelper.h"
+#include "sqltext/ScriptConversion.h"
 
 namespace qz7::publisher {
 
@@ -56,17 +56,33 @@ ScriptSections scriptSections(const PublishOptions& options) {
     return sections;
 }
 
-QString scriptFileText(const PublishResult& result, const ScriptSections& sectionsOn,
-                       const QString& kind) {
-    QString text;
+// Each section goes through the conversion that DataHelper::ConvertScript makes; one converter
+// serves the whole file, so the key and type-fix sections are converted knowing the columns.
+ScriptFile scriptFile(const PublishResult& result, const ScriptSections& sectionsOn, const QString& kind) {
+    sqltext::ScriptConverter converter(kind);
+    if (!sectionsOn.table) converter.learnTables(withCrLf(result.table));
+    ScriptFile file;
     for (const Section& section : kSections) {
         if (!(sectionsOn.*section.on)) continue;
+        const sqltext::ConvertedScript converted = converter.convert(withCrLf(result.*section.text + section.tail));
         // Every section is written as a line of the file.
-        text += runtime::DataHelper::ConvertScript(result.*section.text + section.tail, kind, true,
-                                                   true) +
-                kCrLf;
+        file.text += converted.text + kCrLf;
+        file.commentedStatements += converted.commentedStatements;
     }
-    return withCrLf(text);
+    file.text = withCrLf(file.text);
+    return file;
+}
+
+QString scriptFileText(const PublishResult& result, const ScriptSections& sectionsOn,
+                       const QString& kind) {
+    return scriptFile(result, sectionsOn, kind).text;
+}
+
+QString commentedStatementsRemark(const ScriptFile& file, const QString& kind) {
+    if (file.commentedStatements == 0) return QString();
+    return QStringLiteral("%1 statement(s) have no form for %2 and were written as comments with the reason")
+        .arg(file.commentedStatements)
+        .arg(kind);
 }
 
 }  // namespace qz7::publisher

@@ -23,10 +23,24 @@ struct ScriptSections {
 // The sections that a run's options switch on.
 ScriptSections scriptSections(const PublishOptions& options);
 
-// The text of the SQL script file: the sections that are on, in the order Table, Fix DataType,
-// Index, PrimaryKey, Foreign Key, View, each converted for the database kind and ended by a line
-// break (the index section by two), every line break a CRLF. Empty when every section is off.
+// The SQL script file and how many of its statements the conversion for the database kind left
+// as comments.
+struct ScriptFile {
+    QString text;
+    int commentedStatements = 0;
+};
+
+// The SQL script file: the sections that are on, in the order Table, Fix DataType, Index,
+// PrimaryKey, Foreign Key, View, each converted for the database kind and ended by a line break
+// (the index section by two), every line break a CRLF. Empty when every section is off. The
+// conversion knows the tables' columns from the table box even when the Table section is off.
+ScriptFile scriptFile(const PublishResult& result, const ScriptSections& sectionsOn, const QString& kind);
+
+// The text of scriptFile.
 QString scriptFileText(const PublishResult& result, const ScriptSections& sectionsOn,
                        const QString& kind);
+
+// What the save tells about statements left as comments, empty when there were none.
+QString commentedStatementsRemark(const ScriptFile& file, const QString& kind);
 
 }  // namespace qz7::publisher

@@ -2,6 +2,7 @@
 // register of a command store and the check listing as CSV.
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -84,9 +85,12 @@ void frmDataPublish::cmdSave_Click() {
         return;
     }
     checkOutput(path, QStringLiteral("the script file"));
-    textWriter().write(
-        path, publisher::scriptFileText(scriptBoxes(), publisher::scriptSections(readOptions()),
-                                        Combo1->currentText()));
+    const publisher::ScriptFile file =
+        publisher::scriptFile(scriptBoxes(), publisher::scriptSections(readOptions()), Combo1->currentText());
+    textWriter().write(path, file.text);
+    // Statements the kind has no form for are in the file as comments; the remark says how many.
+    const QString commented = publisher::commentedStatementsRemark(file, Combo1->currentText());
+    if (!commented.isEmpty()) lblRemark->setText(commented);
     showSaved();
 }
 

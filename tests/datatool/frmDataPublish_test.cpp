@@ -615,7 +615,7 @@ void frmDataPublishTest::saveScriptWritesTheSectionsThatAreOn_data() {
     QTest::newRow("only Index: its text and two line breaks")
         << QStringList{"chkIndex"} << "MSSQL" << QByteArray("I1\r\nI2\r\n\r\n");
     QTest::newRow("every section, in file order")
-        << everyOption << "ORACLE" << QByteArray("T\r\nD\r\nI1\r\nI2\r\n\r\nK\r\nF\r\nV\r\n");
+        << everyOption << "SYBASE" << QByteArray("T\r\nD\r\nI1\r\nI2\r\n\r\nK\r\nF\r\nV\r\n");
 }
 
 void frmDataPublishTest::saveScriptWritesTheSectionsThatAreOn() {

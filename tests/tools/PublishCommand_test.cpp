@@ -146,7 +146,17 @@ TEST_F(PublishCommand, FlagsChooseTheSectionsAndTheirText) {
         {{"--table", "--no-view", "--no-index"},
          {"CREATE TABLE Shop (\r\n[ShopID] INT"},
          {"CREATE VIEW", "INDEX"}},
-        {{"--batch-separator", "GO;", "--kind", "oracle"}, {"\r\nGO;\r\n"}, {"\r\nGO\r\n"}},
+        {{"--batch-separator", "GO;", "--kind", "oracle"},
+         {"\r\nGO;\r\n", "-- No conversion was made for ORACLE"},
+         {"\r\nGO\r\n"}},
+        // Converted kinds end each statement with ";" in place of the separator line.
+        {{"--table", "--kind", "protgessql"},
+         {"CREATE TABLE \"Shop\" (\r\n\"ShopID\" INTEGER NOT NULL", "CREATE INDEX \"Shop_IX_Shop_Name\" ON \"Shop\" (\"ShopName\");",
+          "CREATE VIEW \"QZ7VShop\""},
+         {"\r\nGO\r\n", "[PRIMARY]", "CLUSTERED"}},
+        {{"--table", "--batch-separator", "END_OF_BATCH", "--kind", "MYSQL"},
+         {"CREATE TABLE `Shop` (", "ADD CONSTRAINT `ShopID` PRIMARY KEY (`ShopID`);"},
+         {"END_OF_BATCH"}},
         {{"--no-pk", "--no-fk", "--no-index", "--no-view", "--no-datatype"},
          {},
          {"ALTER", "CREATE"}},
@@ -162,6 +172,24 @@ TEST_F(PublishCommand, FlagsChooseTheSectionsAndTheirText) {
             EXPECT_FALSE(script.contains(text)) << text.toStdString();
     }
     EXPECT_EQ(written(), QString()) << "with every section off the file is empty";
+}
+
+// A statement the kind has no form for is written as a comment, and the command says how many.
+TEST_F(PublishCommand, StatementsLeftAsCommentsAreCountedOnTheErrorStream) {
+    createCatalogueStore();
+    // The type fix makes the text column OwnerID a number, which Firebird cannot do.
+    const QString connection = sqliteSource({"CREATE TABLE Shop (ShopNo INTEGER PRIMARY KEY, OwnerID VARCHAR(5))"});
+    const Outcome firebird = publish(connection, {"--table", "--kind", "FIREBIRD"});
+    ASSERT_EQ(firebird.status, cli::kExitOk) << firebird.err.toStdString();
+    EXPECT_TRUE(firebird.err.contains("qz7 publish: 1 statement(s) have no form for FIREBIRD and were written as comments"))
+        << firebird.err.toStdString();
+    EXPECT_TRUE(written().contains("-- Not converted for Firebird: Firebird cannot change the text column OwnerID into INTEGER\r\n"
+                                   "-- ALTER TABLE Shop ALTER COLUMN OwnerID INT"))
+        << written().toStdString();
+    const Outcome postgres = publish(connection, {"--table", "--kind", "PROTGESSQL"});
+    ASSERT_EQ(postgres.status, cli::kExitOk);
+    EXPECT_FALSE(postgres.err.contains("statement(s)")) << postgres.err.toStdString();
+    EXPECT_TRUE(written().contains("ALTER TABLE \"Shop\" ALTER COLUMN \"OwnerID\" TYPE INTEGER USING \"OwnerID\"::INTEGER;"));
 }
 
 TEST_F(PublishCommand, BadCommandLinesExitWithTwoAndWriteNothing) {

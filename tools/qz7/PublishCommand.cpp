@@ -270,10 +270,12 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
     ProgressPrinter progress(err);
     const publisher::PublishResult result =
         publisher::runPublish(connection, args.options, args.storeFolder, progress);
-    const QString text = publisher::scriptFileText(result, publisher::scriptSections(args.options),
-                                                   args.options.kind);
+    const publisher::ScriptFile script =
+        publisher::scriptFile(result, publisher::scriptSections(args.options), args.options.kind);
     const runtime::TextFileWriter writer(configured.fileEncoding);
-    if (!writeFile(err, [&] { writer.write(args.out, text); })) return kExitFailed;
+    if (!writeFile(err, [&] { writer.write(args.out, script.text); })) return kExitFailed;
+    const QString commented = publisher::commentedStatementsRemark(script, args.options.kind);
+    if (!commented.isEmpty()) err << kProgram << ": " << commented << '\n';
     if (!args.list.isEmpty() && !writeList(args, connection, result, writer, err))
         return kExitFailed;
     if (!args.exportStore.isEmpty())
