@@ -1,5 +1,7 @@
 #include "Dialect.h"
 
+#include "sqltext/Quoting.h"
+
 namespace qz7::db {
 
 Dialect dialectOf(ServerKind kind) {
@@ -18,16 +20,10 @@ Dialect dialectOf(ServerKind kind) {
 }
 
 QString quoteName(const QString& name, NameQuoting quoting) {
-    struct Marks {
-        QChar open;
-        QChar close;
-    };
-    const Marks marks = quoting == NameQuoting::Backticks  ? Marks{u'`', u'`'}
-                        : quoting == NameQuoting::Brackets ? Marks{u'[', u']'}
-                                                           : Marks{u'"', u'"'};
-    QString escaped = name;
-    escaped.replace(marks.close, QString(2, marks.close));
-    return marks.open + escaped + marks.close;
+    const QChar open = quoting == NameQuoting::Backticks  ? u'`'
+                       : quoting == NameQuoting::Brackets ? u'['
+                                                          : u'"';
+    return sqltext::delimitedName(name, open);
 }
 
 }  // namespace qz7::db

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "sqltext/LineBreak.h"
 
 namespace qz7::db {
 
-// The line break of every text the programs generate, write or hand back from a box: carriage
-// return and line feed, whatever the system.
-inline const QString kCrLf = QStringLiteral("\r\n");
+using sqltext::kCrLf;
 
 }  // namespace qz7::db

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "db/TextLiteral.h"
+#include "sqltext/Quoting.h"
 
 namespace qz7::import {
 
@@ -91,7 +92,7 @@ bool backsPrimaryKey(const catalogue::Index& index) {
 }  // namespace
 
 QString sqliteName(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return sqltext::delimitedName(name, u'"');
 }
 
 QString sqliteDeclaredType(const Column& column, bool rowIdKey) {

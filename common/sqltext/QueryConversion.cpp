@@ -4,6 +4,7 @@
 
 #include "AccessDateLiteral.h"
 #include "FunctionRuleTables.h"
+#include "Quoting.h"
 #include "TargetNames.h"
 #include "TargetTypes.h"
 #include "TsqlKeywords.h"
@@ -84,7 +85,7 @@ Token stringToken(const QString& value, int position) {
     Token token;
     token.kind = TokenKind::String;
     token.value = value;
-    token.text = u'\'' + QString(value).replace(u'\'', QLatin1String("''")) + u'\'';
+    token.text = textLiteral(value);
     token.position = position;
     token.delimiter = u'\'';
     return token;
@@ -148,8 +149,7 @@ Tokens preparedTsqlTokens(const QString& sql) {
 QString targetTextLiteral(const QString& text, ScriptTarget target) {
     QString inner = text;
     if (target == ScriptTarget::MySql) inner.replace(u'\\', QLatin1String("\\\\"));
-    inner.replace(u'\'', QLatin1String("''"));
-    return u'\'' + inner + u'\'';
+    return textLiteral(inner);
 }
 
 QueryWriter::QueryWriter(const Tokens& tokens, ScriptTarget target, const ScriptTables& tables)

@@ -2,14 +2,13 @@
 
 #include <QStringList>
 
+#include "LineBreak.h"
 #include "ScriptBatches.h"
 #include "StatementConversion.h"
 
 namespace qz7::sqltext {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool isUnchangedKind(const QString& kind) {
     const QString upper = kind.trimmed().toUpper();

@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 
+#include "Quoting.h"
+
 namespace qz7::sqltext {
 
 namespace {
@@ -41,9 +43,7 @@ QString targetName(const QString& name, ScriptTarget target) {
 
 QString quotedName(const QString& name, ScriptTarget target) {
     const QChar mark = target == ScriptTarget::MySql ? u'`' : u'"';
-    QString inner = targetName(name, target);
-    inner.replace(mark, QString(2, mark));
-    return mark + inner + mark;
+    return delimitedName(targetName(name, target), mark);
 }
 
 }  // namespace qz7::sqltext

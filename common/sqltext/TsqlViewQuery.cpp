@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "AccessDateLiteral.h"
+#include "Quoting.h"
 
 namespace qz7::sqltext {
 
@@ -17,8 +18,7 @@ bool hasLimit(SqlDialect d) {
     return d == SqlDialect::Sqlite || d == SqlDialect::PostgreSql || d == SqlDialect::MySql;
 }
 
-QString textLiteral(QString value) { return u'\'' + value.replace(u'\'', QLatin1String("''")) + u'\''; }
-QString bracketed(QString name) { return u'[' + name.replace(u']', QLatin1String("]]")) + u']'; }
+QString bracketed(const QString& name) { return delimitedName(name, u'['); }
 
 bool wordIn(const Token& token, const QSet<QString>& words) {
     return token.is(TokenKind::Word) && words.contains(token.text.toUpper());

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <algorithm>
 
+#include "sqltext/Quoting.h"
 #include "sqltext/TsqlKeywords.h"
 
 namespace qz7::publisher {
@@ -31,9 +32,7 @@ bool isBareSqlName(const QString& name) {
 }
 
 QString bracketedSqlName(const QString& name) {
-    QString escaped = name;
-    escaped.replace(QLatin1Char(']'), QLatin1String("]]"));
-    return QLatin1Char('[') + escaped + QLatin1Char(']');
+    return sqltext::delimitedName(name, u'[');
 }
 
 // An empty name stays empty: there is nothing to delimit, and "[]" would be no better a name.

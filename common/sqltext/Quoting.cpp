@@ -1,0 +1,14 @@
+#include "Quoting.h"
+
+namespace qz7::sqltext {
+
+QString textLiteral(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString delimitedName(const QString& name, QChar open) {
+    const QChar close = open == u'[' ? QChar(u']') : open;
+    return open + QString(name).replace(close, QString(2, close)) + close;
+}
+
+}  // namespace qz7::sqltext
