@@ -40,12 +40,6 @@ const ValueSpec kValues[] = {
     {"--script-folder", &CleanArgs::scriptFolder},
 };
 
-const ValueSpec* valueOption(const QString& arg) {
-    for (const ValueSpec& spec : kValues)
-        if (OptionValues::names(arg, QLatin1String(spec.name), spec.fileForm)) return &spec;
-    return nullptr;
-}
-
 QString folderOrProgram(const QString& folder) {
     return folder.isEmpty() ? store::programFolder() : QFileInfo(folder).absoluteFilePath();
 }
@@ -70,23 +64,12 @@ QString requireArgs(CleanArgs& parsed, bool inputIsTerminal) {
 QString parseArgs(const QStringList& args, QTextStream& in, bool inputIsTerminal,
                   CleanArgs& parsed) {
     OptionValues values(in);
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QLatin1String("--yes")) {
-            parsed.yes = true;
-            continue;
-        }
-        const ValueSpec* option = valueOption(arg);
-        if (!option) return QStringLiteral("unknown argument %1").arg(arg);
-        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
-        const QString given = args.at(++i);
-        const std::optional<QString> value = values.take(arg, QLatin1String(option->name), given);
-        if (!value) return values.complaint();
-        parsed.*option->field = *value;
-        if (arg == OptionValues::fileFormOf(QLatin1String(option->name)) &&
-            given == QLatin1String("-"))
-            parsed.connectionFromInput = true;
-    }
+    const QString complaint = readCommandLine(
+        args, values, kValues,
+        [&](const QString& arg) { return turnsOn(arg, "--yes", parsed.yes); },
+        [&](const ValueSpec& option, const QString& value) { parsed.*option.field = value; });
+    if (!complaint.isEmpty()) return complaint;
+    parsed.connectionFromInput = !values.inputTakenBy().isEmpty();
     return requireArgs(parsed, inputIsTerminal);
 }
 

@@ -49,13 +49,8 @@ const ValueSpec kValues[] = {
     {"--from-store", &SideArgs::store, &CompareArgs::from, false},
     {"--to", &SideArgs::connection, &CompareArgs::to, true},
     {"--to-store", &SideArgs::store, &CompareArgs::to, false},
+    {"--store-folder", nullptr, nullptr, false},  // of the whole run, not of a side
 };
-
-const ValueSpec* valueOption(const QString& arg) {
-    for (const ValueSpec& spec : kValues)
-        if (OptionValues::names(arg, QLatin1String(spec.name), spec.fileForm)) return &spec;
-    return nullptr;
-}
 
 QString requireSide(const SideArgs& side, const QString& name) {
     if (side.connection.isEmpty() == side.store.isEmpty())
@@ -65,25 +60,16 @@ QString requireSide(const SideArgs& side, const QString& name) {
 
 QString parseArgs(const QStringList& args, QTextStream& in, CompareArgs& parsed) {
     OptionValues values(in);
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QLatin1String("--fields")) {
-            parsed.fields = true;
-            continue;
-        }
-        const ValueSpec* option = valueOption(arg);
-        const bool storeFolder = arg == QLatin1String("--store-folder");
-        if (!option && !storeFolder) return QStringLiteral("unknown argument %1").arg(arg);
-        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
-        if (storeFolder) {
-            parsed.storeFolder = QFileInfo(args.at(++i)).absoluteFilePath();
-            continue;
-        }
-        const std::optional<QString> value =
-            values.take(arg, QLatin1String(option->name), args.at(++i));
-        if (!value) return values.complaint();
-        parsed.*option->side.*option->field = *value;
-    }
+    const QString complaint = readCommandLine(
+        args, values, kValues,
+        [&](const QString& arg) { return turnsOn(arg, "--fields", parsed.fields); },
+        [&](const ValueSpec& option, const QString& value) {
+            if (option.field)
+                parsed.*option.side.*option.field = value;
+            else
+                parsed.storeFolder = QFileInfo(value).absoluteFilePath();
+        });
+    if (!complaint.isEmpty()) return complaint;
     for (const auto& [side, name] :
          {std::pair{&parsed.from, "from"}, std::pair{&parsed.to, "to"}}) {
         const QString complaint = requireSide(*side, QLatin1String(name));

@@ -33,6 +33,8 @@ public:
     std::optional<QString> takePassword(const QStringList& args, int& i);
 
     const QString& complaint() const { return complaint_; }
+    // The option whose value came from standard input, or an empty text.
+    const QString& inputTakenBy() const { return inputTakenBy_; }
 
 private:
     std::optional<QString> readFile(const QString& option, const QString& file);
@@ -43,5 +45,41 @@ private:
     QString inputTakenBy_;
     QString complaint_;
 };
+
+// Whether arg is the switch `name`; it turns flag on when it is.
+inline bool turnsOn(const QString& arg, const char* name, bool& flag) {
+    if (arg != QLatin1String(name)) return false;
+    flag = true;
+    return true;
+}
+
+// The line of a command's table of value options that names arg (the option or its file form),
+// or nullptr. A line has at least `name` ("--connection") and `fileForm`.
+template <typename Spec, std::size_t N>
+const Spec* findValueOption(const Spec (&table)[N], const QString& arg) {
+    for (const Spec& spec : table)
+        if (OptionValues::names(arg, QLatin1String(spec.name), spec.fileForm)) return &spec;
+    return nullptr;
+}
+
+// Reads a command line of switches and value options: isSwitch(arg) sets a switch and says
+// whether arg was one; every other argument must be an option of `table` followed by its value,
+// which store(spec, value) keeps. Returns the complaint about the command line, or empty.
+template <typename Spec, std::size_t N, typename IsSwitch, typename Store>
+QString readCommandLine(const QStringList& args, OptionValues& values, const Spec (&table)[N],
+                        IsSwitch isSwitch, Store store) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (isSwitch(arg)) continue;
+        const Spec* option = findValueOption(table, arg);
+        if (!option) return QStringLiteral("unknown argument %1").arg(arg);
+        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
+        const std::optional<QString> value =
+            values.take(arg, QLatin1String(option->name), args.at(++i));
+        if (!value) return values.complaint();
+        store(*option, *value);
+    }
+    return {};
+}
 
 }  // namespace qz7::cli

@@ -99,12 +99,6 @@ bool applySwitch(const QString& arg, PublishOptions& options) {
     return false;
 }
 
-const ValueSpec* valueOption(const QString& arg) {
-    for (const ValueSpec& spec : kValues)
-        if (OptionValues::names(arg, QLatin1String(spec.name), spec.fileForm)) return &spec;
-    return nullptr;
-}
-
 QString absolutePath(const QString& path) {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
@@ -144,18 +138,10 @@ QString requireArgs(PublishArgs& parsed) {
 
 QString parseArgs(const QStringList& args, QTextStream& in, PublishArgs& parsed) {
     OptionValues values(in);
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (applySwitch(arg, parsed.options)) continue;
-        const ValueSpec* option = valueOption(arg);
-        if (!option) return QStringLiteral("unknown argument %1").arg(arg);
-        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
-        const std::optional<QString> value =
-            values.take(arg, QLatin1String(option->name), args.at(++i));
-        if (!value) return values.complaint();
-        parsed.*option->field = *value;
-    }
-    return requireArgs(parsed);
+    const QString complaint = readCommandLine(
+        args, values, kValues, [&](const QString& arg) { return applySwitch(arg, parsed.options); },
+        [&](const ValueSpec& option, const QString& value) { parsed.*option.field = value; });
+    return complaint.isEmpty() ? requireArgs(parsed) : complaint;
 }
 
 // Progress on the error stream, sparsely: the first remark of each phase (the walk, each

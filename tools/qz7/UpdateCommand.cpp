@@ -45,29 +45,12 @@ const ValueSpec kValues[] = {
     {"--store-folder", &UpdateArgs::storeFolder, false},
 };
 
-const ValueSpec* valueOption(const QString& arg) {
-    for (const ValueSpec& spec : kValues)
-        if (OptionValues::names(arg, QLatin1String(spec.name), spec.fileForm)) return &spec;
-    return nullptr;
-}
-
 QString readValues(const QStringList& args, QTextStream& in, UpdateArgs& parsed) {
     OptionValues values(in);
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QLatin1String("--dry-run")) {
-            parsed.dryRun = true;
-            continue;
-        }
-        const ValueSpec* option = valueOption(arg);
-        if (!option) return QStringLiteral("unknown argument %1").arg(arg);
-        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
-        const std::optional<QString> value =
-            values.take(arg, QLatin1String(option->name), args.at(++i));
-        if (!value) return values.complaint();
-        parsed.*option->field = *value;
-    }
-    return {};
+    return readCommandLine(
+        args, values, kValues,
+        [&](const QString& arg) { return turnsOn(arg, "--dry-run", parsed.dryRun); },
+        [&](const ValueSpec& option, const QString& value) { parsed.*option.field = value; });
 }
 
 std::optional<update::Mode> modeOf(const QString& text) {
