@@ -51,6 +51,14 @@ ConnectionBox::ConnectionBox(QWidget* parent) : QWidget(parent), editor_(new QLi
     connect(editor_, &QLineEdit::editingFinished, this, &ConnectionBox::hidePasswords);
 }
 
+void ConnectionBox::makeDisplayOnly() {
+    editor_->setReadOnly(true);
+    editor_->setFocusPolicy(Qt::ClickFocus);
+    QPalette colours = editor_->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
+    editor_->setPalette(colours);
+}
+
 void ConnectionBox::setText(const QString& text) {
     text_ = text;
     passwords_ = passwordsOf(text);

@@ -26,6 +26,10 @@ public:
     // The line the user edits; it shows the masked text.
     QLineEdit* editor() const { return editor_; }
 
+    // A box that only shows its text: read-only, on the button-face colour. Tab passes it by; a
+    // click still puts the cursor in it, to scroll or copy.
+    void makeDisplayOnly();
+
 private:
     void displayEdited(const QString& display);
     void hidePasswords();

@@ -19,21 +19,6 @@ namespace qz7::datatool {
 using ui::actionButton;
 using ui::named;
 
-namespace {
-
-// A box that only shows its text: read-only, on the button-face colour. Tab passes it by; a
-// click still puts the cursor in it, to scroll or copy.
-void makeDisplayOnly(ui::ConnectionBox& box) {
-    QLineEdit* editor = box.editor();
-    editor->setReadOnly(true);
-    editor->setFocusPolicy(Qt::ClickFocus);
-    QPalette colours = editor->palette();
-    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
-    editor->setPalette(colours);
-}
-
-}  // namespace
-
 void frmCompare::createControls() {
     const struct {
         QPushButton* frmCompare::*member;
@@ -64,7 +49,7 @@ void frmCompare::createControls() {
     };
     for (const auto& [member, name] : boxes)
         this->*member = named(new ui::ConnectionBox(this), name);
-    makeDisplayOnly(*txtConnectionStringFrom2);
+    txtConnectionStringFrom2->makeDisplayOnly();
 
     chkNumberOfFields =
         named(new QCheckBox(QStringLiteral("Check Number of Fields"), this), "chkNumberOfFields");

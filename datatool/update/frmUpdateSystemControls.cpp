@@ -22,17 +22,6 @@ using ui::named;
 
 namespace {
 
-// A box that only shows its text: read-only, on the button-face colour. Tab passes it by; a
-// click still puts the cursor in it, to scroll or copy.
-void makeDisplayOnly(ui::ConnectionBox& box) {
-    QLineEdit* editor = box.editor();
-    editor->setReadOnly(true);
-    editor->setFocusPolicy(Qt::ClickFocus);
-    QPalette colours = editor->palette();
-    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
-    editor->setPalette(colours);
-}
-
 QCheckBox* checkBox(const QString& caption, const QString& name, bool checked, QWidget* parent) {
     auto* box = named(new QCheckBox(caption, parent), name);
     box->setChecked(checked);
@@ -66,7 +55,7 @@ void frmUpdateSystem::createControls() {
     };
     for (const auto& [member, name] : boxes)
         this->*member = named(new ui::ConnectionBox(this), name);
-    makeDisplayOnly(*txtConnectionStringFrom2);
+    txtConnectionStringFrom2->makeDisplayOnly();
 
     createModes();
 

@@ -968,7 +968,7 @@ void frmDataPublishTest::runHoldsTheWindowUntilItEnds() {
         firedDuringRun = true;
         for (const QString& name : kActionButtons)
             if (w.get<QPushButton>(name)->isEnabled()) enabledDuringRun << name;
-        for (const QString& name : {"cmdGenScript", "cmdConnect", "cmdClear", "cmdSave", "cmdClose"})
+        for (const char* name : {"cmdGenScript", "cmdConnect", "cmdClear", "cmdSave", "cmdClose"})
             w.press(name);
         QTest::keyClick(w.window.get(), Qt::Key_Escape);
         w.window->close();
