@@ -184,7 +184,7 @@ void frmDataPublish::showCheckResult(const publisher::CheckTableResult& result) 
     setBoxText(*txtTableList, result.tableList);
     setBoxText(*txtTableListDESC, result.tableListDesc);
     lblTotal->setText(result.totalText);
-    lblRemark->setText(result.remarkText);
+    remark(result.remarkText);
     TableCount = result.tableCount;
     ViewCount = result.viewCount;
     MaxTableLen = result.maxTableLen;
@@ -216,12 +216,13 @@ void frmDataPublish::showPublishResult(const publisher::PublishResult& result) {
     // Tables or views that depend on each other in a cycle keep no complete order: say which.
     if (!result.cycles.isEmpty()) {
         const QString notes = publisher::publishNotesText(result);
-        lblRemark->setText(publisher::cycleText(result.cycles) + (notes.isEmpty() ? QString() : u'\n' + notes));
+        remark(publisher::cycleText(result.cycles) + (notes.isEmpty() ? QString() : u'\n' + notes));
     }
 }
 
 void frmDataPublish::remark(const QString& text) {
     lblRemark->setText(text);
+    lblRemark->setToolTip(text);
 }
 
 void frmDataPublish::pump() {

@@ -181,6 +181,10 @@ void frmDataPublish::createControls() {
     };
     for (const auto& spec : labels)
         this->*spec.member = named(new QLabel(QString::fromUtf8(spec.text), this), spec.name);
+    // A long remark (the keys written without cascade, say) must not widen the window past the
+    // screen: it is cut at the window's edge and shown whole as its tool tip, and can be copied.
+    lblRemark->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblRemark->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     Combo1 = named(new QComboBox(this), "Combo1");
     Combo1->addItems(publisher::databaseKinds());

@@ -90,7 +90,7 @@ void frmDataPublish::cmdSave_Click() {
     textWriter().write(path, file.text);
     // Statements the kind has no form for are in the file as comments; the remark says how many.
     const QString commented = publisher::commentedStatementsRemark(file, Combo1->currentText());
-    if (!commented.isEmpty()) lblRemark->setText(commented);
+    if (!commented.isEmpty()) remark(commented);
     showSaved();
 }
 
