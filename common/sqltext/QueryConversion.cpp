@@ -5,6 +5,7 @@
 #include "AccessDateLiteral.h"
 #include "FunctionRuleTables.h"
 #include "Quoting.h"
+#include "SelectList.h"
 #include "TargetNames.h"
 #include "TargetTypes.h"
 #include "TsqlKeywords.h"
@@ -403,43 +404,9 @@ QString QueryWriter::nameOfPart(int index, int begin) const {
 }
 
 void QueryWriter::nameDuplicateColumns(int begin, int end) {
-    const int select = nextSolid(tokens_, begin);
-    if (select >= end || !tokens_[select].isWord("SELECT")) return;
-    struct Item {
-        int last;
-        QString name;
-        QString qualified;  // Table.Column of an unaliased qualified name, else empty
-    };
-    QVector<Item> items;
-    int from = select + 1;
-    int depth = 0;
-    for (int i = select + 1; i <= end; ++i) {
-        const bool atEnd = i == end || (depth == 0 && (tokens_[i].isSymbol(",") || tokens_[i].isWord("FROM")));
-        if (i < end && tokens_[i].isSymbol("(")) ++depth;
-        if (i < end && tokens_[i].isSymbol(")")) --depth;
-        if (!atEnd) continue;
-        const int first = nextSolid(tokens_, from);
-        const int last = previousSolid(tokens_, i);
-        if (first <= last) {
-            const Token& lastToken = tokens_[last];
-            Item item{last, lastToken.is(TokenKind::Name) ? lastToken.value : lastToken.text, QString()};
-            const int dot = previousSolid(tokens_, last);
-            const bool qualified = dot > first && tokens_[dot].isSymbol(".") && unitEnd(first, last + 1) == last + 1 &&
-                                   (lastToken.is(TokenKind::Word) || lastToken.is(TokenKind::Name));
-            if (qualified) {
-                const Token& table = tokens_[previousSolid(tokens_, dot)];
-                item.qualified = (table.is(TokenKind::Name) ? table.value : table.text) + u'.' + item.name;
-            }
-            items << item;
-        }
-        if (i == end || tokens_[i].isWord("FROM")) break;
-        from = i + 1;
-    }
-    QHash<QString, int> uses;
-    for (const Item& item : items) ++uses[item.name.toUpper()];
-    for (const Item& item : items)
-        if (!item.qualified.isEmpty() && uses.value(item.name.toUpper()) > 1)
-            aliases_.insert(item.last, QStringLiteral(" AS ") + quotedName(item.qualified, target_));
+    const QHash<int, QString> names = repeatedColumnNames(tokens_, begin, end);
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        aliases_.insert(it.key(), QStringLiteral(" AS ") + quotedName(it.value(), target_));
 }
 
 QString QueryWriter::writeWord(const Token& token) const {

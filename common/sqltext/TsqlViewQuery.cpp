@@ -5,6 +5,7 @@
 
 #include "AccessDateLiteral.h"
 #include "Quoting.h"
+#include "SelectList.h"
 
 namespace qz7::sqltext {
 
@@ -171,6 +172,9 @@ private:
     }
 
     void planQuery(int begin, int end) {
+        const QHash<int, QString> repeated = repeatedColumnNames(tokens_, begin, end);
+        for (auto it = repeated.cbegin(); it != repeated.cend(); ++it)
+            inserts_[it.key()] += QStringLiteral(" AS ") + bracketed(it.value());
         QueryShape shape = shapeOf(begin, end);
         if (shape.anchor < 0) return;
         if (shape.limit >= 0 && hasLimit(dialect_)) {

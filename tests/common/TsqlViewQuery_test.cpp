@@ -114,6 +114,21 @@ TEST(TsqlViewQuery, OtherDialects) {
     });
 }
 
+// A view may not give two columns one name; Access names such columns Table.Column, and so do the
+// views written for SQL Server. Aliased and computed columns keep their names.
+TEST(TsqlViewQuery, RepeatedColumnNamesTakeTheirTableNames) {
+    expectTranslations({
+        {SqlDialect::Access,
+         "SELECT Customers.CompanyName, Shippers.CompanyName, Orders.OrderID FROM Customers, Shippers, Orders;",
+         "SELECT Customers.CompanyName AS [Customers.CompanyName], Shippers.CompanyName AS [Shippers.CompanyName], "
+         "Orders.OrderID FROM Customers, Shippers, Orders"},
+        {SqlDialect::Sqlite, "SELECT a.\"Name\", b.name, c.Name AS n2 FROM a, b, c",
+         "SELECT a.[Name] AS [a.Name], b.name AS [b.name], c.Name AS n2 FROM a, b, c"},
+        {SqlDialect::SqlServer, "SELECT x.id, (SELECT y.id, z.id FROM y, z) AS q FROM x",
+         "SELECT x.id, (SELECT y.id AS [y.id], z.id AS [z.id] FROM y, z) AS q FROM x"},
+    });
+}
+
 TEST(TsqlViewQuery, WhatCannotBeWrittenSaysWhy) {
     expectTranslations({
         {SqlDialect::Access,
