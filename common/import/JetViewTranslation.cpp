@@ -68,6 +68,8 @@ private:
 
     void literal(QChar quote) {
         const int end = closing(sql_, at_, quote);
+        if (end == sql_.size() && (end - at_ < 2 || sql_[end - 1] != quote))
+            return copyUntil(end);  // left open: as written, for SQLite to refuse
         QString inner = sql_.mid(at_ + 1, end - at_ - 2);
         inner.replace(QString(2, quote), QString(quote));
         out_ += db::textLiteral(inner);
@@ -107,7 +109,7 @@ private:
 // SQLite has no TOP: the row count moves to a LIMIT at the end.
 QString topAsLimit(const QString& sql) {
     static const QRegularExpression top(
-        QStringLiteral(R"(^(\s*SELECT\s+(?:DISTINCT\s+)?)TOP\s+(\d+)\s+(?!PERCENT\b))"),
+        QStringLiteral(R"(^(\s*SELECT\s+(?:DISTINCT\s+)?)TOP\s+(\d+)(?!\s+PERCENT\b)\s+)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = top.match(sql);
     if (!m.hasMatch()) return sql;
