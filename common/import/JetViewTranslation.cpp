@@ -1,33 +1,25 @@
 #include "JetViewTranslation.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include <algorithm>
 
-#include "db/TextLiteral.h"
 #include "sqltext/AccessDateLiteral.h"
+#include "sqltext/Quoting.h"
+#include "sqltext/SqlTokens.h"
 
 namespace qz7::import {
 
 namespace {
 
-// #m/d/y# with an optional time as the store keeps dates, or empty when it is no date.
-QString dateLiteral(const QString& inside) {
-    const std::optional<sqltext::AccessDate> date = sqltext::readAccessDate(inside);
-    if (!date) return {};
-    return u'\'' + date->value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
-}
+using sqltext::SqlDialect;
+using sqltext::Token;
+using sqltext::TokenKind;
+using sqltext::Tokens;
 
-// Index just after the literal or bracketed name opened at from, or the text's end.
-int closing(const QString& sql, int from, QChar close) {
-    for (int i = from + 1; i < sql.size(); ++i) {
-        if (sql[i] != close) continue;
-        if (close != u']' && i + 1 < sql.size() && sql[i + 1] == close) {
-            ++i;  // a doubled quote stands for one
-            continue;
-        }
-        return i + 1;
-    }
-    return static_cast<int>(sql.size());
+// #m/d/y# with an optional time as the store keeps dates; as written when it is no date.
+QString storeDate(const Token& token) {
+    const std::optional<sqltext::AccessDate> date = sqltext::readAccessDate(token.value);
+    if (!date) return token.text;
+    return sqltext::textLiteral(date->value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 QString wordValue(const QString& word) {
@@ -38,87 +30,75 @@ QString wordValue(const QString& word) {
     return word;
 }
 
-class Rewriter {
-public:
-    explicit Rewriter(const QString& sql) : sql_(sql) {}
+// After a . or ! a word names a column (T.No), so it keeps its name.
+bool qualified(const Tokens& tokens, int i) {
+    return i > 0 && (tokens[i - 1].isSymbol(".") || tokens[i - 1].isSymbol("!"));
+}
 
-    QString run() {
-        while (at_ < sql_.size()) step();
-        return out_;
+// What SQLite reads for the token at i.
+QString sqliteText(const Tokens& tokens, int i) {
+    const Token& token = tokens[i];
+    switch (token.kind) {
+    case TokenKind::String:
+        // A literal left open stays as written, for SQLite to refuse.
+        return token.closed ? sqltext::textLiteral(token.value) : token.text;
+    case TokenKind::Date: return storeDate(token);
+    case TokenKind::Word: return qualified(tokens, i) ? token.text : wordValue(token.text);
+    case TokenKind::Symbol:
+        if (token.isSymbol("&")) return QStringLiteral("||");
+        if (token.isSymbol(";")) return {};
+        return token.text;
+    default: return token.text;
     }
+}
 
-private:
-    void step() {
-        const QChar c = sql_[at_];
-        if (c == u'"' || c == u'\'') return literal(c);
-        if (c == u'[') return copyUntil(closing(sql_, at_, u']'));
-        if (c == u'#') return date();
-        if (c.isLetter() || c == u'_') return word();
-        if (c == u'&')
-            out_ += QStringLiteral("||");
-        else if (c != u';')
-            out_ += c;
-        ++at_;
-    }
-
-    void copyUntil(int end) {
-        out_ += sql_.mid(at_, end - at_);
-        at_ = end;
-    }
-
-    void literal(QChar quote) {
-        const int end = closing(sql_, at_, quote);
-        QString inner = sql_.mid(at_ + 1, end - at_ - 2);
-        inner.replace(QString(2, quote), QString(quote));
-        out_ += db::textLiteral(inner);
-        at_ = end;
-    }
-
-    void date() {
-        const int end = sql_.indexOf(u'#', at_ + 1);
-        const QString converted =
-            end < 0 ? QString() : dateLiteral(sql_.mid(at_ + 1, end - at_ - 1));
-        if (converted.isEmpty()) {
-            out_ += sql_[at_++];
-            return;
+QString rewritten(const Tokens& tokens) {
+    QString sql;
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].isWord("DISTINCTROW")) {
+            if (i + 1 < tokens.size() && tokens[i + 1].is(TokenKind::Space)) ++i;  // its blank too
+            continue;
         }
-        out_ += converted;
-        at_ = end + 1;
+        sql += sqliteText(tokens, i);
     }
+    return sql.trimmed();
+}
 
-    void word() {
-        int end = at_;
-        while (end < sql_.size() && (sql_[end].isLetterOrNumber() || sql_[end] == u'_')) ++end;
-        const QString text = sql_.mid(at_, end - at_);
-        const bool qualified = at_ > 0 && (sql_[at_ - 1] == u'.' || sql_[at_ - 1] == u'!');
-        if (text.compare(QLatin1String("DISTINCTROW"), Qt::CaseInsensitive) == 0) {
-            while (end < sql_.size() && sql_[end].isSpace()) ++end;  // the blank after it goes too
-        } else {
-            out_ += qualified ? text : wordValue(text);
-        }
-        at_ = end;
-    }
+// The index after `word` and the blank that follows it at i, or -1.
+int afterWord(const Tokens& tokens, int i, const char* word) {
+    if (i < 0 || i + 1 >= tokens.size() || !tokens[i].isWord(word) ||
+        !tokens[i + 1].is(TokenKind::Space))
+        return -1;
+    return i + 2;
+}
 
-    const QString& sql_;
-    int at_ = 0;
-    QString out_;
-};
+bool isRowCount(const Token& token) {
+    return token.is(TokenKind::Number) &&
+           std::all_of(token.text.begin(), token.text.end(),
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
-// SQLite has no TOP: the row count moves to a LIMIT at the end.
+// SQLite has no TOP: SELECT [DISTINCT] TOP n moves the count to a LIMIT at the end. TOP n PERCENT
+// has no such form and stays.
 QString topAsLimit(const QString& sql) {
-    static const QRegularExpression top(
-        QStringLiteral(R"(^(\s*SELECT\s+(?:DISTINCT\s+)?)TOP\s+(\d+)\s+(?!PERCENT\b))"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = top.match(sql);
-    if (!m.hasMatch()) return sql;
-    return m.captured(1) + sql.mid(m.capturedEnd()).trimmed() + QStringLiteral("\r\nLIMIT ") +
-           m.captured(2);
+    const Tokens tokens = sqltext::tokenize(sql, SqlDialect::Sqlite);
+    int top = afterWord(tokens, 0, "SELECT");
+    if (top >= 0 && top < tokens.size() && tokens[top].isWord("DISTINCT"))
+        top = afterWord(tokens, top, "DISTINCT");
+    const int count = afterWord(tokens, top, "TOP");
+    if (count < 0 || count + 1 >= tokens.size() || !isRowCount(tokens[count]) ||
+        !tokens[count + 1].is(TokenKind::Space))
+        return sql;
+    const int rest = sqltext::nextSolid(tokens, count + 1);
+    if (rest < tokens.size() && tokens[rest].isWord("PERCENT")) return sql;
+    return sqltext::joinTokens(tokens.mid(0, top)) + sqltext::joinTokens(tokens.mid(rest)) +
+           QStringLiteral("\r\nLIMIT ") + tokens[count].text;
 }
 
 }  // namespace
 
 QString sqliteViewQuery(const QString& jetSql) {
-    return topAsLimit(Rewriter(jetSql).run().trimmed());
+    return topAsLimit(rewritten(sqltext::tokenize(jetSql, SqlDialect::Access)));
 }
 
 }  // namespace qz7::import

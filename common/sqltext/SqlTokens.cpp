@@ -43,6 +43,9 @@ public:
 private:
     QChar at(int i) const { return i < sql_.size() ? sql_[i] : QChar(); }
 
+    // Where # marks dates it never belongs to a name: And#1/31/95# is a word and a date.
+    bool wordPart(QChar c) const { return isWordPart(c) && !(c == u'#' && marks_.hashDates); }
+
     void push(TokenKind kind, int end, QString value = {}, bool closed = true, QChar delimiter = {}) {
         Token token;
         token.kind = kind;
@@ -69,7 +72,7 @@ private:
         if (c == u'#' && marks_.hashDates && date()) return;
         if (c.isDigit() || (c == u'.' && at(at_ + 1).isDigit())) return number();
         if (isWordStart(c) || (c == u'@' && at(at_ + 1) == u'@') ||
-            (c == u'#' && isWordStart(at(at_ + 1))))  // #temp tables
+            (c == u'#' && !marks_.hashDates && isWordStart(at(at_ + 1))))  // #temp tables
             return word();
         if (parameter()) return;
         symbol();
@@ -158,7 +161,7 @@ private:
 
     void word() {
         int end = sql_[at_] == u'@' ? at_ + 2 : at_ + 1;  // @@ROWCOUNT and the like
-        while (end < sql_.size() && isWordPart(sql_[end])) ++end;
+        while (end < sql_.size() && wordPart(sql_[end])) ++end;
         push(TokenKind::Word, end);
     }
 
@@ -172,7 +175,7 @@ private:
         if ((c == u':' || c == u'@') && isWordStart(at(at_ + 1)) &&
             !(c == u':' && at_ > 0 && sql_[at_ - 1] == u':')) {
             int end = at_ + 1;
-            while (end < sql_.size() && isWordPart(sql_[end])) ++end;
+            while (end < sql_.size() && wordPart(sql_[end])) ++end;
             push(TokenKind::Parameter, end);
             return true;
         }

@@ -264,25 +264,56 @@ TEST_F(JetImport, BuildsTheStoreWhereNoLinkCanBePlanted) {
               QStringList());
 }
 
+struct ViewRewrite {
+    const char* jet;
+    const char* sqlite;
+};
+
+void expectRewrites(std::initializer_list<ViewRewrite> cases) {
+    for (const ViewRewrite& c : cases)
+        EXPECT_EQ(import::sqliteViewQuery(QString::fromUtf8(c.jet)).toStdString(), c.sqlite);
+}
+
 TEST(JetViewTranslation, RewritesWhatSqliteReadsDifferently) {
-    const struct {
-        const char* jet;
-        const char* sqlite;
-    } cases[] = {
+    expectRewrites({
         {"SELECT DISTINCTROW T.a\r\nFROM T;\r\n", "SELECT T.a\r\nFROM T"},
-        {"SELECT DISTINCT TOP 10 T.a FROM T ORDER BY T.a DESC;",
-         "SELECT DISTINCT T.a FROM T ORDER BY T.a DESC\r\nLIMIT 10"},
-        {"SELECT TOP 5 PERCENT a FROM T", "SELECT TOP 5 PERCENT a FROM T"},
         {"SELECT [First] & \" \" & [Last] FROM T WHERE x = \"it's\"",
          "SELECT [First] || ' ' || [Last] FROM T WHERE x = 'it''s'"},
         {"SELECT a FROM T WHERE d Between #1/1/95# And #12/31/2005 2:30:00 PM#",
          "SELECT a FROM T WHERE d Between '1995-01-01 00:00:00' And '2005-12-31 14:30:00'"},
+        {"SELECT a FROM T WHERE d Between#1/1/95#And#1/2/95#",
+         "SELECT a FROM T WHERE d Between'1995-01-01 00:00:00'And'1995-01-02 00:00:00'"},
         {"SELECT a FROM T WHERE f=No AND g<>Yes AND h=True AND T.No = [Yes]",
          "SELECT a FROM T WHERE f=0 AND g<>1 AND h=1 AND T.No = [Yes]"},
         {"SELECT a FROM T WHERE s = 'No' AND n = #bad#",
          "SELECT a FROM T WHERE s = 'No' AND n = #bad#"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(import::sqliteViewQuery(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite))
-            << c.jet;
+        // Marks inside names and literals are text, not operators.
+        {"SELECT [a&b;\"c#1/1/95#] FROM T WHERE s = \"x;&'Yes\" AND t = 'say \"\"hi'",
+         "SELECT [a&b;\"c#1/1/95#] FROM T WHERE s = 'x;&''Yes' AND t = 'say \"\"hi'"},
+        {"SELECT \"say \"\"hi\"\"\" AS q, 'it''s' FROM T",
+         "SELECT 'say \"hi\"' AS q, 'it''s' FROM T"},
+        // Only whole words are values, and not where they name a column.
+        {"SELECT Yesterday, NoteNo, T!Yes, [T].False, Format$([d], \"yyyy\") FROM T WHERE b=false",
+         "SELECT Yesterday, NoteNo, T!Yes, [T].False, Format$([d], 'yyyy') FROM T WHERE b=0"},
+        // A literal the text leaves open stays as written, so SQLite refuses the view instead of
+        // storing a shorter text.
+        {"SELECT a FROM T WHERE s = \"open", "SELECT a FROM T WHERE s = \"open"},
+    });
+}
+
+TEST(JetViewTranslation, MovesTopToALimitAtTheEnd) {
+    expectRewrites({
+        {"select distinctrow top 3\r\n  a FROM T;", "select a FROM T\r\nLIMIT 3"},
+        {"SELECT DISTINCT TOP 10 T.a FROM T ORDER BY T.a DESC;",
+         "SELECT DISTINCT T.a FROM T ORDER BY T.a DESC\r\nLIMIT 10"},
+        // A share of the rows has no LIMIT form: it stays for SQLite to refuse, however it is
+        // spaced.
+        {"SELECT TOP 5 PERCENT a FROM T", "SELECT TOP 5 PERCENT a FROM T"},
+        {"SELECT TOP 5  PERCENT a FROM T", "SELECT TOP 5  PERCENT a FROM T"},
+        {"SELECT TOP 5\r\nPERCENT a FROM T", "SELECT TOP 5\r\nPERCENT a FROM T"},
+        {"SELECT TOP 5 PERCENTAGE FROM T", "SELECT PERCENTAGE FROM T\r\nLIMIT 5"},
+        // Only a whole count right after SELECT [DISTINCT] is a row count.
+        {"SELECT TOP 2.5 a FROM T", "SELECT TOP 2.5 a FROM T"},
+        {"SELECT a FROM (SELECT TOP 2 b FROM T)", "SELECT a FROM (SELECT TOP 2 b FROM T)"},
+    });
 }

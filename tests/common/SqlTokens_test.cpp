@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{SqlDialect::Access, "WHERE d > #1/31/95# AND n <> 3 OR x = #",
              "Word:WHERE Word:d Symbol:> Date:1/31/95 Word:AND Word:n Symbol:<> Number:3 Word:OR "
              "Word:x Symbol:= Symbol:#"},
+        Case{SqlDialect::Access, "d Between#1/1/95#And#1/2/95# OR #x",
+             "Word:d Word:Between Date:1/1/95 Word:And Date:1/2/95 Word:OR Symbol:# Word:x"},
         Case{SqlDialect::Sqlite, "[a]]b]", "Name:a Symbol:] Word:b Symbol:]"},
         Case{SqlDialect::Access, "[Forms]![f]![x]", "Name:Forms Symbol:! Name:f Symbol:! Name:x"},
         // Numbers, parameters, comments.
