@@ -47,6 +47,7 @@ QString sqliteText(const Tokens& tokens, int i) {
     case TokenKind::Symbol:
         if (token.isSymbol("&")) return QStringLiteral("||");
         if (token.isSymbol(";")) return {};
+        if (sqltext::opensCommentWithNext(tokens, i)) return token.text + u' ';
         return token.text;
     default: return token.text;
     }

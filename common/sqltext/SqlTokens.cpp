@@ -12,11 +12,12 @@ struct Marks {
     bool hashDates = false;
     bool backslashEscapes = false;
     bool bracketDoubles = false;  // ]] inside [...] stands for one ]
+    bool comments = true;         // -- and /* */ open comments (Access has none: a--b is a - -b)
 };
 
 Marks marksOf(SqlDialect dialect) {
     switch (dialect) {
-    case SqlDialect::Access: return {true, true, false, true, false};
+    case SqlDialect::Access: return {true, true, false, true, false, false, false};
     case SqlDialect::SqlServer: return {false, true, false, false, false, true};
     case SqlDialect::Sqlite: return {false, true, true, false, false};
     case SqlDialect::MySql: return {true, false, true, false, true};
@@ -63,8 +64,8 @@ private:
     void next() {
         const QChar c = sql_[at_];
         if (c.isSpace()) return space();
-        if (c == u'-' && at(at_ + 1) == u'-') return lineComment();
-        if (c == u'/' && at(at_ + 1) == u'*') return blockComment();
+        if (marks_.comments && c == u'-' && at(at_ + 1) == u'-') return lineComment();
+        if (marks_.comments && c == u'/' && at(at_ + 1) == u'*') return blockComment();
         if (c == u'\'') return delimited(TokenKind::String, u'\'');
         if (c == u'"') return delimited(marks_.doubleQuoteIsText ? TokenKind::String : TokenKind::Name, u'"');
         if (c == u'[' && marks_.bracketIsName) return delimited(TokenKind::Name, u']');
@@ -213,6 +214,13 @@ QString joinTokens(const Tokens& tokens) {
     QString text;
     for (const Token& token : tokens) text += token.text;
     return text;
+}
+
+bool opensCommentWithNext(const Tokens& tokens, int i) {
+    if (i < 0 || i + 1 >= tokens.size()) return false;
+    const Token& next = tokens[i + 1];
+    return (tokens[i].isSymbol("-") && next.isSymbol("-")) ||
+           (tokens[i].isSymbol("/") && next.isSymbol("*"));
 }
 
 int nextSolid(const Tokens& tokens, int from) {

@@ -52,6 +52,11 @@ Tokens tokenize(const QString& sql, SqlDialect dialect);
 // The tokens' texts joined: the inverse of tokenize.
 QString joinTokens(const Tokens& tokens);
 
+// Whether the symbol at i runs into the next one so that, written as they stand, they would open
+// a comment in SQL that has comments: Access's a--b (a minus minus b) or a/*b. Writers put a
+// blank after such a symbol.
+bool opensCommentWithNext(const Tokens& tokens, int i);
+
 // The index of the first token at or after `from` that is not blank, or tokens.size().
 int nextSolid(const Tokens& tokens, int from);
 // The index of the last token before `before` that is not blank, or -1.

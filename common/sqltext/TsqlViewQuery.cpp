@@ -399,6 +399,7 @@ private:
         case TokenKind::Symbol:
             if (token.isSymbol(";")) return QString();
             if (isAccess(dialect_) && token.isSymbol("!")) return QStringLiteral(".");
+            if (opensCommentWithNext(tokens_, i)) return token.text + u' ';
             return token.text;
         default:
             return token.text;

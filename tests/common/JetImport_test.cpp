@@ -281,6 +281,8 @@ TEST(JetViewTranslation, RewritesWhatSqliteReadsDifferently) {
          "SELECT [First] || ' ' || [Last] FROM T WHERE x = 'it''s'"},
         {"SELECT a FROM T WHERE d Between #1/1/95# And #12/31/2005 2:30:00 PM#",
          "SELECT a FROM T WHERE d Between '1995-01-01 00:00:00' And '2005-12-31 14:30:00'"},
+        // Access has no comments: a--b is a minus minus b, and must not become one in SQLite.
+        {"SELECT a--b, c/-1 FROM T", "SELECT a- -b, c/-1 FROM T"},
         {"SELECT a FROM T WHERE d Between#1/1/95#And#1/2/95#",
          "SELECT a FROM T WHERE d Between'1995-01-01 00:00:00'And'1995-01-02 00:00:00'"},
         {"SELECT a FROM T WHERE f=No AND g<>Yes AND h=True AND T.No = [Yes]",

@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Word:SELECT Name:a]b Symbol:, Parameter:@p Symbol:, Word:@@ROWCOUNT Symbol:, "
              "Word:#tmp Word:FROM Word:t"},
         // Access dates, and a # that is not one.
+        Case{SqlDialect::Access, "a--b /*c*/", "Word:a Symbol:- Symbol:- Word:b Symbol:/ Symbol:* Word:c Symbol:* Symbol:/"},
         Case{SqlDialect::Access, "WHERE d > #1/31/95# AND n <> 3 OR x = #",
              "Word:WHERE Word:d Symbol:> Date:1/31/95 Word:AND Word:n Symbol:<> Number:3 Word:OR "
              "Word:x Symbol:= Symbol:#"},

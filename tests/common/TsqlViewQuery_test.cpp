@@ -72,6 +72,7 @@ TEST(TsqlViewQuery, NorthwindQueriesBecomeHandWrittenTsql) {
 TEST(TsqlViewQuery, AccessExpressionsByTheRuleTable) {
     expectTranslations({
         {SqlDialect::Access, "SELECT a & b + 1 & Left(c, 2) FROM T", "SELECT CONCAT(a, b + 1, Left(c, 2)) FROM T"},
+        {SqlDialect::Access, "SELECT a--b FROM T", "SELECT a- -b FROM T"},  // Access has no comments
         {SqlDialect::Access, "SELECT x FROM T WHERE a & \"x\" = \"1x\" AND b",
          "SELECT x FROM T WHERE CONCAT(a, 'x') = '1x' AND b"},
         {SqlDialect::Access, "SELECT IIf(a, b & c, (d & e)) FROM T",
