@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "compare/TableComparison.h"
+#include "frmConnectionRows.h"
 #include "frmHandlerBoundary.h"
 
 class QCheckBox;
@@ -50,6 +51,10 @@ private:
 
     // Building the window (frmCompareControls.cpp).
     void createControls();
+    ConnectionRows connectionRows() {
+        return {cmdBuild, txtConnectionStringFrom, Command1, txtConnectionStringFrom2,
+                cmdBuild2, txtConnectionStringTo, Command2};
+    }
     void layoutControls();
     void load();
     void connectActions();

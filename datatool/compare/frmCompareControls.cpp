@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "frmCompare.h"
+#include "frmConnectionRows.h"
 #include "frmSortedList.h"
 #include "ui/NamedWidget.h"
 #include "ui/ConnectionBox.h"
@@ -20,36 +21,13 @@ using ui::actionButton;
 using ui::named;
 
 void frmCompare::createControls() {
-    const struct {
-        QPushButton* frmCompare::*member;
-        const char* name;
-        const char* caption;
-        bool enabled;
-    } buttons[] = {
-        {&frmCompare::cmdBuild, "cmdBuild", "Form Connection String ...", true},
-        {&frmCompare::Command1, "Command1", "...", false},
-        {&frmCompare::cmdBuild2, "cmdBuild2", "To Connection String ...", true},
-        {&frmCompare::Command2, "Command2", "...", false},
-        {&frmCompare::Command4, "Command4", "Compare Database", true},
-        {&frmCompare::cmdClose, "cmdClose", "Close", true},
-    };
-    for (const auto& spec : buttons) {
-        auto* button = actionButton(spec.caption, spec.name, this);
-        button->setEnabled(spec.enabled);
-        this->*spec.member = button;
-    }
-    // The "..." buttons are about as narrow as a box is high.
-    for (QPushButton* button : {Command1, Command2})
-        button->setFixedWidth(ui::twipsToPixelsX(495, *this));
-
-    const std::pair<ui::ConnectionBox * frmCompare::*, const char*> boxes[] = {
-        {&frmCompare::txtConnectionStringFrom, "txtConnectionStringFrom"},
-        {&frmCompare::txtConnectionStringFrom2, "txtConnectionStringFrom2"},
-        {&frmCompare::txtConnectionStringTo, "txtConnectionStringTo"},
-    };
-    for (const auto& [member, name] : boxes)
-        this->*member = named(new ui::ConnectionBox(this), name);
-    txtConnectionStringFrom2->makeDisplayOnly();
+    // The connection rows first: the focus moves through the controls in the order they are made.
+    createConnectionRows(this, connectionRows());
+    // Only To takes a data-link prompt here.
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    Command4 = actionButton("Compare Database", "Command4", this);
+    cmdClose = actionButton("Close", "cmdClose", this);
 
     chkNumberOfFields =
         named(new QCheckBox(QStringLiteral("Check Number of Fields"), this), "chkNumberOfFields");
@@ -65,15 +43,7 @@ void frmCompare::createControls() {
 
 void frmCompare::layoutControls() {
     // Rows 1 to 3: the default or prompt button, the box, the greyed "..." button.
-    auto* connections = new QGridLayout;
-    connections->addWidget(cmdBuild, 0, 0);
-    connections->addWidget(txtConnectionStringFrom, 0, 1);
-    connections->addWidget(Command1, 0, 2);
-    connections->addWidget(txtConnectionStringFrom2, 1, 1);
-    connections->addWidget(cmdBuild2, 2, 0);
-    connections->addWidget(txtConnectionStringTo, 2, 1);
-    connections->addWidget(Command2, 2, 2);
-    connections->setColumnStretch(1, 1);
+    QGridLayout* connections = connectionRowsLayout(connectionRows());
 
     auto* labels = new QVBoxLayout;
     labels->addWidget(lblTotal);

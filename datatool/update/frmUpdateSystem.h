@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+#include "frmConnectionRows.h"
 #include "frmHandlerBoundary.h"
 #include "update/UpdateRun.h"
 
@@ -66,6 +67,10 @@ private:
 
     // Building the window (frmUpdateSystemControls.cpp).
     void createControls();
+    ConnectionRows connectionRows() {
+        return {cmdBuild, txtConnectionStringFrom, Command1, txtConnectionStringFrom2,
+                cmdBuild2, txtConnectionStringTo, Command2};
+    }
     void createModes();
     void layoutControls();
     void load();

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "frmConnectionRows.h"
 #include "frmUpdateSystem.h"
 #include "ui/ConnectionBox.h"
 #include "ui/NamedWidget.h"
@@ -31,31 +32,17 @@ QCheckBox* checkBox(const QString& caption, const QString& name, bool checked, Q
 }  // namespace
 
 void frmUpdateSystem::createControls() {
+    // The connection rows first: the focus moves through the controls in the order they are made.
+    createConnectionRows(this, connectionRows());
     const struct {
         QPushButton* frmUpdateSystem::*member;
         const char* name;
         const char* caption;
     } buttons[] = {
-        {&frmUpdateSystem::cmdBuild, "cmdBuild", "Form Connection String ..."},
-        {&frmUpdateSystem::Command1, "Command1", "..."},
-        {&frmUpdateSystem::cmdBuild2, "cmdBuild2", "To Connection String ..."},
-        {&frmUpdateSystem::Command2, "Command2", "..."},
         {&frmUpdateSystem::cmdCloneTable, "cmdCloneTable", "Start Update Now."},
         {&frmUpdateSystem::cmdClose, "cmdClose", "Close"},
     };
     for (const auto& spec : buttons) this->*spec.member = actionButton(spec.caption, spec.name, this);
-    // The "..." buttons are about as narrow as a box is high.
-    for (QPushButton* button : {Command1, Command2})
-        button->setFixedWidth(ui::twipsToPixelsX(495, *this));
-
-    const std::pair<ui::ConnectionBox * frmUpdateSystem::*, const char*> boxes[] = {
-        {&frmUpdateSystem::txtConnectionStringFrom, "txtConnectionStringFrom"},
-        {&frmUpdateSystem::txtConnectionStringFrom2, "txtConnectionStringFrom2"},
-        {&frmUpdateSystem::txtConnectionStringTo, "txtConnectionStringTo"},
-    };
-    for (const auto& [member, name] : boxes)
-        this->*member = named(new ui::ConnectionBox(this), name);
-    txtConnectionStringFrom2->makeDisplayOnly();
 
     createModes();
 
@@ -109,15 +96,7 @@ void frmUpdateSystem::createModes() {
 
 void frmUpdateSystem::layoutControls() {
     // Rows 1 to 3: the default-store button, the box, the "..." button.
-    auto* connections = new QGridLayout;
-    connections->addWidget(cmdBuild, 0, 0);
-    connections->addWidget(txtConnectionStringFrom, 0, 1);
-    connections->addWidget(Command1, 0, 2);
-    connections->addWidget(txtConnectionStringFrom2, 1, 1);
-    connections->addWidget(cmdBuild2, 2, 0);
-    connections->addWidget(txtConnectionStringTo, 2, 1);
-    connections->addWidget(Command2, 2, 2);
-    connections->setColumnStretch(1, 1);
+    QGridLayout* connections = connectionRowsLayout(connectionRows());
 
     // Mode buttons on the left, each with its frame on the right.
     auto* modes = new QGridLayout;
