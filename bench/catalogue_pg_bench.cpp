@@ -32,25 +32,6 @@ QStringList postgresStatements(const qz7::bench::SchemaShape& shape) {
     return statements;
 }
 
-// Tables come in shuffled order and PostgreSQL checks a reference when it is made: statements
-// that name an object not made yet are tried again in the next pass.
-void runUntilAllSucceed(qz7::db::Connection& connection, QStringList statements) {
-    while (!statements.isEmpty()) {
-        QStringList later;
-        for (const QString& sql : statements) {
-            try {
-                connection.execute(sql);
-            } catch (const qz7::db::Error&) {
-                later << sql;
-            }
-        }
-        if (later.size() == statements.size())
-            throw qz7::db::Error(0, QStringLiteral("the schema cannot be made: ") + later.first(),
-                                 connection.dataSource());
-        statements = later;
-    }
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -98,7 +79,7 @@ int run(const QString& adminText) {
         const qz7::bench::SchemaShape shape{2000, 3000, 300};
         std::printf("Creating %d tables, %d foreign keys, %d views in %s ...\n", shape.tables,
                     shape.foreignKeys, shape.views, qPrintable(database));
-        runUntilAllSucceed(*qz7::db::openUnpooled(bench.toString()), postgresStatements(shape));
+        qz7::bench::runUntilAllSucceed(*qz7::db::openUnpooled(bench.toString()), postgresStatements(shape));
 
         std::vector<double> dump, load;
         int entries = 0;

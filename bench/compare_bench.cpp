@@ -130,25 +130,6 @@ int benchStores() {
     return met ? 0 : 1;
 }
 
-// Statements that name a table not made yet (the generator shuffles them, PostgreSQL checks
-// references when they are made) are tried again in the next pass.
-void runUntilAllSucceed(qz7::db::Connection& connection, QStringList statements) {
-    while (!statements.isEmpty()) {
-        QStringList later;
-        for (const QString& sql : statements) {
-            try {
-                connection.execute(sql);
-            } catch (const qz7::db::Error&) {
-                later << sql;
-            }
-        }
-        if (later.size() == statements.size())
-            throw qz7::db::Error(0, QStringLiteral("the schema cannot be made: ") + later.first(),
-                                 connection.dataSource());
-        statements = later;
-    }
-}
-
 int benchServer(const QString& adminText) {
     const qz7::db::ConnectionPtr server = qz7::db::open(adminText);
     QStringList names;
@@ -167,7 +148,7 @@ int benchServer(const QString& adminText) {
     try {
         std::printf("Creating two PostgreSQL databases of 2,020 tables ...\n");
         for (int side = 0; side < 2; ++side)
-            runUntilAllSucceed(*qz7::db::openUnpooled(texts[side]),
+            qz7::bench::runUntilAllSucceed(*qz7::db::openUnpooled(texts[side]),
                                sideStatements(side == 1, QStringLiteral("TIMESTAMP")));
         int lines = 0;
         double cpuSeconds = 0;

@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "db/Connection.h"
+#include "db/Error.h"
+
 namespace qz7::bench {
 
 namespace {
@@ -125,6 +128,23 @@ void createReverseChain(const QString& path, int tables) {
         statements << createTable(table, next);
     }
     writeSqlite(path, statements);
+}
+
+void runUntilAllSucceed(qz7::db::Connection& connection, QStringList statements) {
+    while (!statements.isEmpty()) {
+        QStringList later;
+        for (const QString& sql : statements) {
+            try {
+                connection.execute(sql);
+            } catch (const qz7::db::Error&) {
+                later << sql;
+            }
+        }
+        if (later.size() == statements.size())
+            throw qz7::db::Error(0, QStringLiteral("the schema cannot be made: ") + later.first(),
+                                 connection.dataSource());
+        statements = later;
+    }
 }
 
 }  // namespace qz7::bench

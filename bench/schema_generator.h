@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace qz7::db {
+class Connection;
+}
+
 namespace qz7::bench {
 
 // The size of a generated source database.
@@ -25,5 +29,10 @@ QStringList largeSourceStatements(const SchemaShape& shape);
 // Creates a SQLite file with a single chain of foreign keys: table 1 refers to table 2, table 2
 // to table 3 and so on, created in that order, so every table comes before the one it needs.
 void createReverseChain(const QString& path, int tables);
+
+// Runs the statements on a server, again and again: one that names a table not made yet (the
+// generator shuffles them, and a server checks a reference when it is made) waits for the next
+// pass. Throws when a pass makes no progress.
+void runUntilAllSucceed(qz7::db::Connection& connection, QStringList statements);
 
 }  // namespace qz7::bench
