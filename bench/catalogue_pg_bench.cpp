@@ -15,9 +15,13 @@
 #include "catalogue/SchemaCatalogue.h"
 #include "db/ConnectionText.h"
 #include "db/Open.h"
+#include "bench_timing.h"
 #include "schema_generator.h"
 
 namespace {
+
+using qz7::bench::median;
+using qz7::bench::timed;
 
 constexpr double kTargetRatio = 2.0;
 constexpr int kRounds = 5;
@@ -30,18 +34,6 @@ QStringList postgresStatements(const qz7::bench::SchemaShape& shape) {
     for (QString& sql : statements)
         sql.replace(QLatin1String(" DATETIME"), QLatin1String(" TIMESTAMP"));
     return statements;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double timed(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e9;
 }
 
 void pgDump(const ConnectionText& text) {

@@ -19,10 +19,14 @@
 #include "db/ConnectionText.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
+#include "bench_timing.h"
 #include "schema_generator.h"
 #include "store/StoreConnection.h"
 
 namespace {
+
+using qz7::bench::median;
+using qz7::bench::timed;
 
 constexpr int kRounds = 5;
 constexpr double kStoreTargetSeconds = 1.0;
@@ -52,18 +56,6 @@ QStringList sideStatements(bool to, const QString& dateType) {
             statements << QStringLiteral("ALTER TABLE QZ7TBench%1 ADD COLUMN Extra INTEGER")
                               .arg(table, 5, 10, QChar(u'0'));
     return statements;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double timed(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e9;
 }
 
 int compareRun(const QString& from, const QString& to) {
