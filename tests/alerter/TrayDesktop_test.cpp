@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include "VirtualDisplay.h"
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -29,38 +31,6 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return condition();
 }
 
-// A headless X server of its own, on the first free display number from 150 on.
-class XServer {
-public:
-    bool start() {
-        for (int number = 150; number < 200; ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                                                   QStringLiteral("0"), QStringLiteral("800x600x24"),
-                                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!server_.waitForStarted()) return false;
-            if (waitFor([&] { return QFile::exists(socket) || server_.state() != QProcess::Running; }) &&
-                server_.state() == QProcess::Running) {
-                display_ = QStringLiteral(":%1").arg(number);
-                return true;
-            }
-            server_.waitForFinished();  // taken meanwhile by another server: try the next
-        }
-        return false;
-    }
-    ~XServer() {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.terminate();
-        server_.waitForFinished();
-    }
-    const QString& display() const { return display_; }
-
-private:
-    QProcess server_;
-    QString display_;
-};
-
 class TrayDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,22 +38,23 @@ protected:
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
         }
-        ASSERT_TRUE(x_.start());
+        const QString failure = x_.start(QStringLiteral("800x600x24"));
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("DISPLAY"), x_.display());
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         trayer_ = start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
                                                    "--width", "100", "--height", "32"});
-        ASSERT_TRUE(waitFor([&] { return tree().contains(QStringLiteral("(\"panel\" \"trayer\")")); }));
+        ASSERT_TRUE(waitFor([&] { return trayer_->state() == QProcess::NotRunning || hasPanel(); }, 30s) &&
+                    hasPanel())
+            << "trayer shows no panel on " << x_.display().toStdString() << ": "
+            << trayer_->readAllStandardError().toStdString();
     }
 
     void TearDown() override {
-        for (auto* process : {alerter_.get(), trayer_.get()}) {
-            if (!process || process->state() == QProcess::NotRunning) continue;
-            process->terminate();
-            process->waitForFinished();
-        }
+        for (auto* process : {alerter_.get(), trayer_.get()})
+            if (process) qz7::testing::stopProcess(*process);
     }
 
     std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments) {
@@ -101,6 +72,7 @@ protected:
     }
 
     QString tree() { return run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}); }
+    bool hasPanel() { return tree().contains(QStringLiteral("(\"panel\" \"trayer\")")); }
 
     // The centre of the alerter's window embedded in trayer's panel, if there is one.
     std::optional<QPoint> iconInTheTray() {
@@ -131,7 +103,7 @@ protected:
         return !run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^ ZEB Alerter V\\."}).trimmed().isEmpty();
     }
 
-    XServer x_;
+    qz7::testing::VirtualDisplay x_;
     QTemporaryDir runtime_;
     QProcessEnvironment environment_;
     std::unique_ptr<QProcess> trayer_;

@@ -16,6 +16,7 @@
 #include "DashboardCharts.h"
 #include "DashboardLogic.h"
 #include "PlayerPage.h"
+#include "VirtualDisplay.h"
 
 using qz7::swfchart::ChartDocument;
 using qz7::swfchart::dashboardCharts;
@@ -23,27 +24,14 @@ using qz7::swfchart::Rgb;
 
 namespace {
 
-// Display numbers this test may take; other suites use other ranges.
-constexpr int kFirstDisplay = 60;
-constexpr int kLastDisplay = 69;
 constexpr int kBrowserTopPixels = 24;  // 360 twips at 96 dots per inch
 
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-}
+using qz7::testing::stopProcess;
 
-// Xvfb on the first free display of the range, with openbox managing its windows.
+// Xvfb with openbox managing its windows.
 class VirtualDesktop {
 public:
-    ~VirtualDesktop() {
-        stop(openbox_);
-        stop(xvfb_);
-    }
+    ~VirtualDesktop() { stopProcess(openbox_); }
 
     // An empty text on success, else what went wrong.
     QString start() {
@@ -51,16 +39,15 @@ public:
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 return QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(QLatin1String(tool));
         if (!home_.isValid()) return QStringLiteral("no temporary folder");
-        for (int n = kFirstDisplay; n <= kLastDisplay; ++n)
-            if (startXvfb(n)) return startOpenbox();
-        return QStringLiteral("no free X display in :%1-:%2").arg(kFirstDisplay).arg(kLastDisplay);
+        const QString failure = x_.start(QStringLiteral("1280x800x24"));
+        return failure.isEmpty() ? startOpenbox() : failure;
     }
 
     // The machine's environment on this display, with a home of its own.
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display_);
+        env.insert(QStringLiteral("DISPLAY"), x_.display());
         env.insert(QStringLiteral("HOME"), home_.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
@@ -85,34 +72,18 @@ public:
     }
 
 private:
-    bool startXvfb(int n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) return false;
-        display_ = QStringLiteral(":%1").arg(n);
-        xvfb_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(50)) {
-            if (xvfb_.state() == QProcess::NotRunning) return false;  // taken meanwhile
-            if (QFile::exists(socket)) return true;
-        }
-        stop(xvfb_);
-        return false;
-    }
-
     // openbox runs its start-up command once it manages the screen.
     QString startOpenbox() {
         const QString ready = home_.filePath(QStringLiteral("openbox-ready"));
         openbox_.setProcessEnvironment(environment());
         openbox_.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-        for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(50))
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(50))
             if (QFile::exists(ready)) return {};
-        return QStringLiteral("openbox did not start on %1").arg(display_);
+        return QStringLiteral("openbox did not start on %1").arg(x_.display());
     }
 
     QTemporaryDir home_;
-    QString display_;
-    QProcess xvfb_;
+    qz7::testing::VirtualDisplay x_;
     QProcess openbox_;
 };
 
@@ -157,7 +128,7 @@ protected:
     }
 
     void TearDown() override {
-        stop(bi_);
+        stopProcess(bi_);
         if (HasFailure()) std::cerr << "QZ7BI said:\n" << bi_.readAll().toStdString() << std::endl;
     }
 
