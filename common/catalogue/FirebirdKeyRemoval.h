@@ -43,7 +43,6 @@ private:
     QString columnList(const QStringList& columns) const;
     QString constraintSql(const QString& table, const QString& name) const;
     QStringList indexSql(const QString& name) const;
-    static QString keyOf(const QString& table, const QString& name) { return table + u'\n' + name; }
 
     bool loaded_ = false;
     QHash<QString, IndexRow> indexes_;           // by index name (unique in the database)

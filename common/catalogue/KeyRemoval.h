@@ -66,6 +66,8 @@ public:
 protected:
     explicit KeyRemoval(db::Connection& connection) : connection_(connection) {}
     QString quoted(const QString& name) const { return connection_.quoteIdentifier(name); }
+    // One hash key for a table's constraint or index (names repeat across tables).
+    static QString keyOf(const QString& table, const QString& name) { return table + u'\n' + name; }
 
     db::Connection& connection_;
 };

@@ -30,7 +30,6 @@ private:
 
     void load();
     QString qualified(const QString& name) const;
-    static QString keyOf(const QString& table, const QString& name) { return table + u'\n' + name; }
 
     bool loaded_ = false;
     QString schema_;

@@ -84,6 +84,12 @@ struct Harness {
             if (!columns.contains(it.key())) columns.insert(it.key(), it.value());
         qz7::test::addTask(folder.path(), columns);
     }
+    // A task every tick finds due: no pause between runs, last run a second ago.
+    void addDueTask(int id, QVariantMap columns = {}) {
+        columns.insert(QStringLiteral("TALTEvery"), 0.0);
+        columns.insert(QStringLiteral("TALTLastRun"), clock.now().addSecs(-1));
+        addTask(id, columns);
+    }
     QVariant stored(int id, const char* column) const {
         return qz7::test::taskValue(folder.path(), id, QLatin1String(column));
     }
@@ -611,8 +617,8 @@ void frmAlerterTrayTest::addAndEditOpenTheEditorModallyWithTheTimerOff() {
 void frmAlerterTrayTest::tickRunsTheDueTasksAndLeavesTheLastInThePopUp() {
     Harness h(QString(), Harness::Stores::Created);
     const QDateTime start = h.clock.now();
-    h.addTask(8, {{"TALTEvery", 0.0}, {"TALTLastRun", start.addSecs(-1)}, {"TALTUserName", "eight"}});
-    h.addTask(3, {{"TALTEvery", 0.0}, {"TALTLastRun", start.addSecs(-1)}, {"TALTUserName", "three"}});
+    h.addDueTask(8, {{"TALTUserName", "eight"}});
+    h.addDueTask(3, {{"TALTUserName", "three"}});
     h.addTask(5, {{"TALTEvery", 1.0}, {"TALTLastRun", QVariant()}});
     QVERIFY(h.window->Form_Load());
     QVERIFY(!h.window->alertWindow());
@@ -661,8 +667,8 @@ void frmAlerterTrayTest::autohideOfTheTaskHidesThePopUp() {
 
 void frmAlerterTrayTest::aTickDuringTheSlideRunsAndTheSlideGoesOn() {
     Harness h(QString(), Harness::Stores::Created);
-    h.addTask(1, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
-    h.addTask(2, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
+    h.addDueTask(1);
+    h.addDueTask(2);
     QVERIFY(h.window->Form_Load());
     int steps = 0;
     h.duringSlide = [&] {
@@ -695,8 +701,8 @@ void frmAlerterTrayTest::aClosedPopUpIsLoadedAfresh() {
 
 void frmAlerterTrayTest::exitDuringASlideEndsTheTick() {
     Harness h(QString(), Harness::Stores::Created);
-    h.addTask(1, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
-    h.addTask(2, {{"TALTEvery", 0.0}, {"TALTLastRun", h.clock.now().addSecs(-1)}});
+    h.addDueTask(1);
+    h.addDueTask(2);
     QVERIFY(h.window->Form_Load());
     int steps = 0;
     h.duringSlide = [&] {

@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 #include <QDir>
-#include <QFileInfo>
 
+#include "DatabaseChoice.h"
 #include "OptionValues.h"
 #include "Qz7Command.h"
 #include "cleaner/CleanRun.h"
-#include "store/StoreConnection.h"
-#include "store/StoreFiles.h"
 #include "settings/Qz7Settings.h"
 #include "store/StorePassword.h"
 
@@ -40,14 +38,10 @@ const ValueSpec kValues[] = {
     {"--script-folder", &CleanArgs::scriptFolder},
 };
 
-QString folderOrProgram(const QString& folder) {
-    return folder.isEmpty() ? store::programFolder() : QFileInfo(folder).absoluteFilePath();
-}
-
 QString requireArgs(CleanArgs& parsed, bool inputIsTerminal) {
-    if (parsed.connection.isEmpty() == parsed.sourceStore.isEmpty())
-        return QStringLiteral(
-            "give one of --connection-file FILE, --connection TEXT or --store FILE");
+    const QString complaint = requireOneDatabase({parsed.connection, parsed.sourceStore},
+                                                 QStringLiteral("--connection"), QStringLiteral("--store"));
+    if (!complaint.isEmpty()) return complaint;
     if (!parsed.yes && parsed.connectionFromInput)
         return QStringLiteral(
             "the connection text came on standard input, which then cannot answer "
@@ -116,11 +110,7 @@ private:
 
 int clean(const CleanArgs& args, QTextStream& in, QTextStream& out, QTextStream& err) {
     store::setStorePassword(settings::readSettings(args.storeFolder).storePassword);
-    // --store names the database without the password ever appearing on the command line.
-    const QString connection =
-        args.sourceStore.isEmpty()
-            ? args.connection
-            : store::StoreConnectionString(store::storePath(args.storeFolder, args.sourceStore));
+    const QString connection = connectionTextOf({args.connection, args.sourceStore}, args.storeFolder);
     TerminalSink sink(args.yes, in, out, err);
     const cleaner::CleanResult result =
         cleaner::runClean(connection, {args.scriptFolder, QDir::homePath()}, sink);

@@ -1,15 +1,13 @@
 #include "CompareCommand.h"
 
-#include <QFileInfo>
 #include <exception>
 
+#include "DatabaseChoice.h"
 #include "OptionValues.h"
 #include "Qz7Command.h"
 #include "compare/CompareLines.h"
 #include "compare/TableComparison.h"
 #include "settings/Qz7Settings.h"
-#include "store/StoreConnection.h"
-#include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 
 namespace qz7::cli {
@@ -22,16 +20,9 @@ constexpr int kNoDifference = 0;
 constexpr int kDifferences = 1;
 constexpr int kFailed = 2;
 
-// One side as the command line names it: a connection text, or a store of the store folder
-// opened with the store password, so no password appears on the command line.
-struct SideArgs {
-    QString connection;
-    QString store;
-};
-
 struct CompareArgs {
-    SideArgs from;
-    SideArgs to;
+    DatabaseChoice from;
+    DatabaseChoice to;
     QString storeFolder;
     bool fields = false;
 };
@@ -39,24 +30,18 @@ struct CompareArgs {
 // Options that take the next argument as their value; a connection text also has its file form.
 struct ValueSpec {
     const char* name;
-    QString SideArgs::*field;
-    SideArgs CompareArgs::*side;
+    QString DatabaseChoice::*field;
+    DatabaseChoice CompareArgs::*side;
     bool fileForm;
 };
 
 const ValueSpec kValues[] = {
-    {"--from", &SideArgs::connection, &CompareArgs::from, true},
-    {"--from-store", &SideArgs::store, &CompareArgs::from, false},
-    {"--to", &SideArgs::connection, &CompareArgs::to, true},
-    {"--to-store", &SideArgs::store, &CompareArgs::to, false},
+    {"--from", &DatabaseChoice::connection, &CompareArgs::from, true},
+    {"--from-store", &DatabaseChoice::store, &CompareArgs::from, false},
+    {"--to", &DatabaseChoice::connection, &CompareArgs::to, true},
+    {"--to-store", &DatabaseChoice::store, &CompareArgs::to, false},
     {"--store-folder", nullptr, nullptr, false},  // of the whole run, not of a side
 };
-
-QString requireSide(const SideArgs& side, const QString& name) {
-    if (side.connection.isEmpty() == side.store.isEmpty())
-        return QStringLiteral("give one of --%1-file FILE, --%1 TEXT or --%1-store FILE").arg(name);
-    return {};
-}
 
 QString parseArgs(const QStringList& args, QTextStream& in, CompareArgs& parsed) {
     OptionValues values(in);
@@ -67,21 +52,17 @@ QString parseArgs(const QStringList& args, QTextStream& in, CompareArgs& parsed)
             if (option.field)
                 parsed.*option.side.*option.field = value;
             else
-                parsed.storeFolder = QFileInfo(value).absoluteFilePath();
+                parsed.storeFolder = value;
         });
     if (!complaint.isEmpty()) return complaint;
     for (const auto& [side, name] :
          {std::pair{&parsed.from, "from"}, std::pair{&parsed.to, "to"}}) {
-        const QString complaint = requireSide(*side, QLatin1String(name));
+        const QString complaint = requireOneDatabase(*side, QStringLiteral("--%1").arg(QLatin1String(name)),
+                                                     QStringLiteral("--%1-store").arg(QLatin1String(name)));
         if (!complaint.isEmpty()) return complaint;
     }
-    if (parsed.storeFolder.isEmpty()) parsed.storeFolder = store::programFolder();
+    parsed.storeFolder = folderOrProgram(parsed.storeFolder);
     return {};
-}
-
-QString connectionText(const SideArgs& side, const QString& storeFolder) {
-    if (side.store.isEmpty()) return side.connection;
-    return store::StoreConnectionString(store::storePath(storeFolder, side.store));
 }
 
 // Keeps the lines; they are printed sorted once the run has ended, also when it failed.
@@ -95,8 +76,8 @@ public:
 int compare(const CompareArgs& args, QTextStream& out, QTextStream& err) {
     store::setStorePassword(settings::readSettings(args.storeFolder).storePassword);
     compare::CompareOptions options;
-    options.fromText = connectionText(args.from, args.storeFolder);
-    options.toText = connectionText(args.to, args.storeFolder);
+    options.fromText = connectionTextOf(args.from, args.storeFolder);
+    options.toText = connectionTextOf(args.to, args.storeFolder);
     options.compareFieldCounts = args.fields;
     LineCollector collector;
     int status = kFailed;

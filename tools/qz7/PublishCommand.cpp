@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "DatabaseChoice.h"
 #include "OptionValues.h"
 #include "Qz7Command.h"
 #include "StoreRecovery.h"
@@ -22,8 +23,6 @@
 #include "publisher/TableRegisterExport.h"
 #include "runtime/TextFileWriter.h"
 #include "settings/Qz7Settings.h"
-#include "store/StoreConnection.h"
-#include "store/StoreFiles.h"
 #include "store/StorePassword.h"
 
 namespace qz7::cli {
@@ -115,9 +114,9 @@ QString requireListArgs(PublishArgs& parsed) {
 }
 
 QString requireArgs(PublishArgs& parsed) {
-    if (parsed.connection.isEmpty() == parsed.sourceStore.isEmpty())
-        return QStringLiteral(
-            "give one of --connection-file FILE, --connection TEXT or --store FILE");
+    const QString complaint = requireOneDatabase({parsed.connection, parsed.sourceStore},
+                                                 QStringLiteral("--connection"), QStringLiteral("--store"));
+    if (!complaint.isEmpty()) return complaint;
     if (parsed.out.isEmpty()) return QStringLiteral("--out FILE is required");
     parsed.options.kind = knownKind(parsed.kind);
     if (parsed.options.kind.isEmpty())
@@ -130,9 +129,7 @@ QString requireArgs(PublishArgs& parsed) {
     for (QString PublishArgs::*file :
          {&PublishArgs::out, &PublishArgs::list, &PublishArgs::exportStore})
         parsed.*file = absolutePath(parsed.*file);
-    parsed.storeFolder = parsed.storeFolder.isEmpty()
-                             ? store::programFolder()
-                             : QFileInfo(parsed.storeFolder).absoluteFilePath();
+    parsed.storeFolder = folderOrProgram(parsed.storeFolder);
     return {};
 }
 
@@ -242,11 +239,7 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
     if (!recoverStores(args.storeFolder, kProgram, err)) return kExitFailed;
     const settings::Qz7Settings configured = settings::readSettings(args.storeFolder);
     store::setStorePassword(configured.storePassword);
-    // --store names the source without the password ever appearing on the command line.
-    const QString connection =
-        args.sourceStore.isEmpty()
-            ? args.connection
-            : store::StoreConnectionString(store::storePath(args.storeFolder, args.sourceStore));
+    const QString connection = connectionTextOf({args.connection, args.sourceStore}, args.storeFolder);
     // Refused before the run replaces the catalogue store: an output that would destroy an
     // input, or that could not be written at the end.
     if (!writeFile(err, [&] {

@@ -1,7 +1,6 @@
 #include "UpdateCommand.h"
 
-#include <QFileInfo>
-
+#include "DatabaseChoice.h"
 #include "OptionValues.h"
 #include "Qz7Command.h"
 #include "settings/Qz7Settings.h"
@@ -76,17 +75,6 @@ QString readGroups(const QString& list, update::Groups& groups) {
     return {};
 }
 
-QString sideText(const QString& text, const QString& storeFile, const QString& folder) {
-    if (!storeFile.isEmpty()) return store::StoreConnectionString(store::storePath(folder, storeFile));
-    return text;
-}
-
-QString requireOne(const QString& text, const QString& storeFile, const QString& name) {
-    if (text.isEmpty() == storeFile.isEmpty())
-        return QStringLiteral("give one of --%1-file FILE, --%1 TEXT or --%1-store FILE").arg(name);
-    return {};
-}
-
 QString parseArgs(const QStringList& args, QTextStream& in, update::UpdateOptions& options,
                   bool& dryRun) {
     UpdateArgs parsed;
@@ -96,19 +84,18 @@ QString parseArgs(const QStringList& args, QTextStream& in, update::UpdateOption
     if (!mode) return QStringLiteral("give --mode 0, 1 or 2");
     options.mode = *mode;
     // The register mode reads the command store, not From.
+    const DatabaseChoice from{parsed.from, parsed.fromStore}, to{parsed.to, parsed.toStore};
     const bool needsFrom = *mode != update::Mode::Register;
-    if (needsFrom || !parsed.from.isEmpty() || !parsed.fromStore.isEmpty())
-        complaint = requireOne(parsed.from, parsed.fromStore, QStringLiteral("from"));
-    if (complaint.isEmpty()) complaint = requireOne(parsed.to, parsed.toStore, QStringLiteral("to"));
+    if (needsFrom || !from.connection.isEmpty() || !from.store.isEmpty())
+        complaint = requireOneDatabase(from, QStringLiteral("--from"), QStringLiteral("--from-store"));
+    if (complaint.isEmpty()) complaint = requireOneDatabase(to, QStringLiteral("--to"), QStringLiteral("--to-store"));
     if (complaint.isEmpty()) complaint = readGroups(parsed.groups, options.groups);
     if (!complaint.isEmpty()) return complaint;
 
-    const QString folder = parsed.storeFolder.isEmpty()
-                               ? store::programFolder()
-                               : QFileInfo(parsed.storeFolder).absoluteFilePath();
+    const QString folder = folderOrProgram(parsed.storeFolder);
     store::setStorePassword(settings::readSettings(folder).storePassword);
-    options.fromText = sideText(parsed.from, parsed.fromStore, folder);
-    options.toText = sideText(parsed.to, parsed.toStore, folder);
+    options.fromText = connectionTextOf(from, folder);
+    options.toText = connectionTextOf(to, folder);
     options.registerText =
         parsed.registerText.isEmpty()
             ? store::StoreConnectionString(store::storePath(folder, store::kCommandStore))

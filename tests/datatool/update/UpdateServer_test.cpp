@@ -47,7 +47,9 @@ QStringList serverTables(Server server, const QString& quickGroupExtra = {}) {
     };
 }
 
-class UpdateServer : public ::testing::TestWithParam<Server> {
+// The delivered sample command store in a folder of its own, copied by the steps of the report
+// and quick-form groups.
+class DeliveredCommands : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(store::initStores(folder.path(), kPassword, true, false).ok); }
     void TearDown() override { db::closeIdleConnections(); }
@@ -65,6 +67,9 @@ protected:
     test::TempFolder folder;
     test::UpdateRecorder sink;
 };
+
+class UpdateServer : public DeliveredCommands, public ::testing::WithParamInterface<Server> {};
+using PostgresUpdate = DeliveredCommands;
 
 // The count equals what the run adds, the run numbers its commands after the server's largest,
 // and a second run adds nothing.
@@ -91,20 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Servers, UpdateServer,
 
 // The last step fails on a required column the source cannot fill: PostgreSQL takes back the
 // five steps before it.
-TEST(PostgresUpdate, AFailureInTheLastStepLeavesTheTargetAsItWas) {
-    test::TempFolder folder;
-    ASSERT_TRUE(store::initStores(folder.path(), kPassword, true, false).ok);
+TEST_F(PostgresUpdate, AFailureInTheLastStepLeavesTheTargetAsItWas) {
     ScratchDatabase target(Server::PostgreSql);
     target.run(serverTables(Server::PostgreSql, QStringLiteral(", \"TQGMOwner\" VARCHAR(30) NOT NULL")));
     const QStringList before = test::rowSnapshot(target.connectionText(), kTables);
-    update::UpdateOptions options;
-    options.mode = Mode::CommandStore;
-    options.fromText = store::StoreConnectionString(
-        store::storePath(folder.path(), store::kDeliveredCommandStore), kPassword);
-    options.toText = target.connectionText();
-    options.groups.set(Group::Report).set(Group::QuickForm);
-    test::UpdateRecorder sink;
-    const update::UpdateResult result = update::runUpdate(options, sink);
+    const update::UpdateResult result = update::runUpdate(options(target.connectionText()), sink);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(sink.progress().filter(QRegularExpression(QStringLiteral("^value "))).size(), 5) << sink.events.join(" / ").toStdString();
     EXPECT_TRUE(sink.messages.last().startsWith(update::kFailedMessage));
@@ -114,26 +110,17 @@ TEST(PostgresUpdate, AFailureInTheLastStepLeavesTheTargetAsItWas) {
 }
 
 // The server ends the run's session after the third step: the run fails and nothing stays.
-TEST(PostgresUpdate, AKilledConnectionLeavesTheTargetAsItWas) {
-    test::TempFolder folder;
-    ASSERT_TRUE(store::initStores(folder.path(), kPassword, true, false).ok);
+TEST_F(PostgresUpdate, AKilledConnectionLeavesTheTargetAsItWas) {
     ScratchDatabase target(Server::PostgreSql);
     target.run(serverTables(Server::PostgreSql));
     const QStringList before = test::rowSnapshot(target.connectionText(), kTables);
     const db::ConnectionPtr admin = db::openUnpooled(target.connectionText());
-    update::UpdateOptions options;
-    options.mode = Mode::CommandStore;
-    options.fromText = store::StoreConnectionString(
-        store::storePath(folder.path(), store::kDeliveredCommandStore), kPassword);
-    options.toText = target.connectionText();
-    options.groups.set(Group::Report).set(Group::QuickForm);
-    test::UpdateRecorder sink;
     sink.onStep = [&](int value) {
         if (value != 3) return;
         admin->scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
                                      " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
     };
-    const update::UpdateResult result = update::runUpdate(options, sink);
+    const update::UpdateResult result = update::runUpdate(options(target.connectionText()), sink);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(sink.messages.last().startsWith(update::kFailedMessage));
     EXPECT_EQ(sink.events.filter(QStringLiteral("busy")).last(), "busy 0");
