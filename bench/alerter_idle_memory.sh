@@ -10,13 +10,7 @@ bin=$(cd "${1:-$top/build/bin}" && pwd)
 seconds=${2:-30}
 . "$top/scripts/virtual-desktop.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  stop_desktop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_desktop
 
 cp "$bin/QZ7Alerter" "$work/"
 "$bin/qz7" store init "$work" --sample > /dev/null

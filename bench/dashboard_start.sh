@@ -20,13 +20,7 @@ colour='#123456'
 . "$top/scripts/virtual-desktop.sh"
 [ -f "$bin/player/ruffle/ruffle.js" ] || { echo "Ruffle is missing in $bin/player/ruffle: run scripts/setup" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  stop_desktop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_desktop
 
 export HOME=$work XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
 start_desktop 60 69 "$work"

@@ -1,6 +1,6 @@
 # Sourced by the scripts that run a program on a throwaway X desktop (the Xvfb benchmarks and
 # scripts/alerter-desktop). The caller keeps an array `pids` and stops them, newest first, on exit
-# with `stop_desktop`.
+# with `stop_desktop` (or calls `scratch_desktop` first, which does both).
 #
 #   start_desktop FIRST LAST LOGDIR [SIZE] [trayer]
 # starts Xvfb on the first free display in :FIRST-:LAST, then openbox (and trayer when asked),
@@ -43,4 +43,12 @@ stop_desktop() {
     kill "${pids[i]}" 2> /dev/null || true
     wait "${pids[i]}" 2> /dev/null || true
   done
+}
+
+# For a run that leaves nothing behind: a scratch folder in $work and an empty `pids`, the
+# desktop stopped and the folder removed when the script exits.
+scratch_desktop() {
+  work=$(mktemp -d)
+  pids=()
+  trap 'stop_desktop; rm -rf "$work"' EXIT
 }
