@@ -64,18 +64,23 @@ protected:
     QString startTray() {
         QString said;
         for (int attempt = 1; attempt <= 3; ++attempt) {
-            if (trayer_) qz7::testing::stopProcess(*trayer_);
-            trayer_ = start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype",
-                                                       "pixel", "--width", "100", "--height", "32"});
-            const bool owned = waitFor(
-                [&] { return trayer_->state() == QProcess::NotRunning || windows_->trayIsOwned(); }, 20s);
-            if (owned && windows_->trayIsOwned()) return {};
-            said += QStringLiteral("attempt %1: trayer %2, exit code %3: %4\n")
-                        .arg(attempt)
-                        .arg(trayer_->state() == QProcess::NotRunning ? QStringLiteral("ended")
-                                                                       : QStringLiteral("still runs"))
-                        .arg(trayer_->exitCode())
-                        .arg(QString::fromLocal8Bit(trayer_->readAll()).trimmed());
+            trayer_ = start(QStringLiteral("trayer"),
+                            {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                             "--width", "100", "--height", "32"});
+            waitFor(
+                [&] { return trayer_->state() == QProcess::NotRunning || windows_->trayIsOwned(); },
+                60s);
+            if (windows_->trayIsOwned()) return {};
+            const bool ended = trayer_->state() == QProcess::NotRunning;
+            said +=
+                QStringLiteral("attempt %1: trayer %2: %3\n")
+                    .arg(attempt)
+                    .arg(!ended ? QStringLiteral("still runs after a minute")
+                         : trayer_->exitStatus() == QProcess::CrashExit
+                             ? QStringLiteral("crashed")
+                             : QStringLiteral("ended with exit code %1").arg(trayer_->exitCode()))
+                    .arg(QString::fromLocal8Bit(trayer_->readAll()).trimmed());
+            if (!ended) break;
         }
         return QStringLiteral("trayer gives no notification area on %1:\n%2%3")
             .arg(x_.display(), said, windows_->describe());
@@ -98,7 +103,8 @@ protected:
     // The centre of the alerter's window embedded in the notification area, if there is one.
     std::optional<QPoint> iconInTheTray() {
         for (const auto& window : windows_->windows()) {
-            if (window.className == QLatin1String("QZ7Alerter") && window.viewable && !window.topLevel)
+            if (window.className == QLatin1String("QZ7Alerter") && window.viewable &&
+                !window.topLevel)
                 return window.geometry.center();
         }
         return std::nullopt;
@@ -106,7 +112,8 @@ protected:
 
     bool mainWindowShown() {
         for (const auto& window : windows_->windows()) {
-            if (window.viewable && window.topLevel && window.title.startsWith(QLatin1String(" ZEB Alerter V.")))
+            if (window.viewable && window.topLevel &&
+                window.title.startsWith(QLatin1String(" ZEB Alerter V.")))
                 return true;
         }
         return false;
@@ -126,7 +133,8 @@ TEST_F(TrayDesktop, IconSitsInTheTrayAndADoubleClickShowsTheMainWindow) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QZ7_ALERTER_PROGRAM), program));
     alerter_ = start(program, {});
     std::optional<QPoint> icon;
-    ASSERT_TRUE(waitFor([&] { return (icon = iconInTheTray()).has_value(); }, 30s)) << windows_->describe().toStdString();
+    ASSERT_TRUE(waitFor([&] { return (icon = iconInTheTray()).has_value(); }, 30s))
+        << windows_->describe().toStdString();
     EXPECT_FALSE(mainWindowShown()) << "the program starts hidden";
 
     const QString x = QString::number(icon->x()), y = QString::number(icon->y());
@@ -138,7 +146,8 @@ TEST_F(TrayDesktop, IconSitsInTheTrayAndADoubleClickShowsTheMainWindow) {
     // click; a user would click again, and so does the test, a few times at most.
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        run(QStringLiteral("xdotool"), {"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"});
+        run(QStringLiteral("xdotool"),
+            {"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"});
         shown = waitFor([&] { return mainWindowShown(); }, 5s);
     }
     EXPECT_TRUE(shown);

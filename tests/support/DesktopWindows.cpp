@@ -20,7 +20,9 @@ std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply) {
 DesktopWindows::DesktopWindows(const QString& display) {
     connection_ = xcb_connect(display.toLocal8Bit().constData(), &screen_);
     if (const int failure = xcb_connection_has_error(connection_)) {
-        error_ = QStringLiteral("cannot connect to X display %1 (xcb error %2)").arg(display).arg(failure);
+        error_ = QStringLiteral("cannot connect to X display %1 (xcb error %2)")
+                     .arg(display)
+                     .arg(failure);
         return;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
@@ -52,7 +54,8 @@ bool DesktopWindows::trayIsOwned() {
 
 QString DesktopWindows::textProperty(std::uint32_t window, const char* name, const char* type) {
     auto reply = owned(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window, atom(name), atom(type), 0, 1024), nullptr));
+        connection_, xcb_get_property(connection_, 0, window, atom(name), atom(type), 0, 1024),
+        nullptr));
     if (!reply || reply->format != 8) return {};
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
                              xcb_get_property_value_length(reply.get()));
@@ -60,14 +63,16 @@ QString DesktopWindows::textProperty(std::uint32_t window, const char* name, con
 
 void DesktopWindows::addChildren(std::uint32_t parent, const QPoint& parentOrigin, bool topLevel,
                                  std::vector<DesktopWindow>& into) {
-    auto tree = owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr));
+    auto tree =
+        owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr));
     if (!tree) return;  // the window went away meanwhile
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         const xcb_window_t id = children[i];
-        auto geometry = owned(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, id), nullptr));
-        auto attributes = owned(
-            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, id), nullptr));
+        auto geometry =
+            owned(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, id), nullptr));
+        auto attributes = owned(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, id), nullptr));
         if (!geometry || !attributes) continue;
         DesktopWindow window;
         window.id = id;
@@ -97,14 +102,14 @@ QString DesktopWindows::describe() {
     QStringList lines{QStringLiteral("tray selection owned: %1").arg(trayIsOwned() ? "yes" : "no")};
     for (const DesktopWindow& window : windows()) {
         lines << QStringLiteral("0x%1 %2 (\"%3\" \"%4\") \"%5\" %6x%7+%8+%9")
-                     .arg(window.id, 0, 16)
-                     .arg(window.topLevel ? QStringLiteral("top") : QStringLiteral("child"))
-                     .arg(window.instance, window.className, window.title)
-                     .arg(window.geometry.width())
-                     .arg(window.geometry.height())
-                     .arg(window.geometry.x())
-                     .arg(window.geometry.y())
-                 + (window.viewable ? QString() : QStringLiteral(" (not viewable)"));
+                         .arg(window.id, 0, 16)
+                         .arg(window.topLevel ? QStringLiteral("top") : QStringLiteral("child"))
+                         .arg(window.instance, window.className, window.title)
+                         .arg(window.geometry.width())
+                         .arg(window.geometry.height())
+                         .arg(window.geometry.x())
+                         .arg(window.geometry.y()) +
+                     (window.viewable ? QString() : QStringLiteral(" (not viewable)"));
     }
     return lines.join(QLatin1Char('\n'));
 }

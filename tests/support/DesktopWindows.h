@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QRect>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -15,10 +15,10 @@ namespace qz7::testing {
 
 struct DesktopWindow {
     std::uint32_t id = 0;
-    QString instance;    // WM_CLASS, first part
-    QString className;   // WM_CLASS, second part
-    QString title;       // _NET_WM_NAME, else WM_NAME
-    QRect geometry;      // in screen coordinates
+    QString instance;   // WM_CLASS, first part
+    QString className;  // WM_CLASS, second part
+    QString title;      // _NET_WM_NAME, else WM_NAME
+    QRect geometry;     // in screen coordinates
     bool viewable = false;
     bool topLevel = false;  // a child of the root window (an embedded tray icon is not)
 };
