@@ -110,6 +110,16 @@ protected:
         return std::nullopt;
     }
 
+    // Clicks the icon where it sits now: trayer may still move it while it lays out its panel.
+    void clickIcon(const QStringList& click) {
+        const std::optional<QPoint> icon = iconInTheTray();
+        ASSERT_TRUE(icon.has_value()) << "the icon left the tray\n"
+                                      << windows_->describe().toStdString();
+        run(QStringLiteral("xdotool"), QStringList{"mousemove", QString::number(icon->x()),
+                                                   QString::number(icon->y()), "click"} +
+                                           click);
+    }
+
     bool mainWindowShown() {
         for (const auto& window : windows_->windows()) {
             if (window.viewable && window.topLevel &&
@@ -132,13 +142,11 @@ TEST_F(TrayDesktop, IconSitsInTheTrayAndADoubleClickShowsTheMainWindow) {
     const QString program = runtime_.filePath(QStringLiteral("QZ7Alerter"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QZ7_ALERTER_PROGRAM), program));
     alerter_ = start(program, {});
-    std::optional<QPoint> icon;
-    ASSERT_TRUE(waitFor([&] { return (icon = iconInTheTray()).has_value(); }, 30s))
+    ASSERT_TRUE(waitFor([&] { return iconInTheTray().has_value(); }, 30s))
         << windows_->describe().toStdString();
     EXPECT_FALSE(mainWindowShown()) << "the program starts hidden";
 
-    const QString x = QString::number(icon->x()), y = QString::number(icon->y());
-    run(QStringLiteral("xdotool"), {"mousemove", x, y, "click", "1"});
+    clickIcon({"1"});
     QThread::msleep(600);
     EXPECT_FALSE(mainWindowShown()) << "a single click does nothing";
 
@@ -146,11 +154,10 @@ TEST_F(TrayDesktop, IconSitsInTheTrayAndADoubleClickShowsTheMainWindow) {
     // click; a user would click again, and so does the test, a few times at most.
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        run(QStringLiteral("xdotool"),
-            {"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"});
+        clickIcon({"--repeat", "2", "--delay", "80", "1"});
         shown = waitFor([&] { return mainWindowShown(); }, 5s);
     }
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(shown) << windows_->describe().toStdString();
 
     ::kill(pid_t(alerter_->processId()), SIGTERM);
     ASSERT_TRUE(alerter_->waitForFinished(10000));
