@@ -5,6 +5,7 @@
 
 #include "compare/TableComparison.h"
 #include "frmConnectionRows.h"
+#include "frmStatusRow.h"
 #include "frmHandlerBoundary.h"
 
 class QCheckBox;
@@ -55,6 +56,7 @@ private:
         return {cmdBuild, txtConnectionStringFrom, Command1, txtConnectionStringFrom2,
                 cmdBuild2, txtConnectionStringTo, Command2};
     }
+    StatusRow statusRow() { return {lblTotal, lblRemark, ProgressBar1}; }
     void layoutControls();
     void load();
     void connectActions();

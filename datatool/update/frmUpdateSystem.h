@@ -5,6 +5,7 @@
 #include <array>
 
 #include "frmConnectionRows.h"
+#include "frmStatusRow.h"
 #include "frmHandlerBoundary.h"
 #include "update/UpdateRun.h"
 
@@ -71,6 +72,7 @@ private:
         return {cmdBuild, txtConnectionStringFrom, Command1, txtConnectionStringFrom2,
                 cmdBuild2, txtConnectionStringTo, Command2};
     }
+    StatusRow statusRow() { return {lblTotal, lblRemark, ProgressBar1}; }
     void createModes();
     void layoutControls();
     void load();

@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "frmConnectionRows.h"
+#include "frmStatusRow.h"
 #include "frmUpdateSystem.h"
 #include "ui/ConnectionBox.h"
 #include "ui/NamedWidget.h"
@@ -42,17 +42,13 @@ void frmUpdateSystem::createControls() {
         {&frmUpdateSystem::cmdCloneTable, "cmdCloneTable", "Start Update Now."},
         {&frmUpdateSystem::cmdClose, "cmdClose", "Close"},
     };
-    for (const auto& spec : buttons) this->*spec.member = actionButton(spec.caption, spec.name, this);
+    for (const auto& spec : buttons)
+        this->*spec.member = actionButton(spec.caption, spec.name, this);
 
     createModes();
 
-    lblTotal = named(new QLabel(QStringLiteral("Total:"), this), "lblTotal");
-    lblRemark = named(new QLabel(QStringLiteral("Remark:"), this), "lblRemark");
+    createStatusRow(this, statusRow());
     lblRemark->setWordWrap(true);
-    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
 }
 
 // The mode buttons and, beside each, its frame with the check boxes of its table groups.
@@ -72,8 +68,10 @@ void frmUpdateSystem::createModes() {
                          QStringLiteral("chkReport"), false, Frame1);
     chkQuickFrom = checkBox(QStringLiteral("QuickForm / QuickField / QuickGroupMB"),
                             QStringLiteral("chkQuickFrom"), false, Frame1);
-    chkCode = checkBox(QStringLiteral("CodeGroup / Code"), QStringLiteral("chkCode"), false, Frame2);
-    chkCommand = checkBox(QStringLiteral("CustomTool"), QStringLiteral("chkCommand"), false, Frame2);
+    chkCode =
+        checkBox(QStringLiteral("CodeGroup / Code"), QStringLiteral("chkCode"), false, Frame2);
+    chkCommand =
+        checkBox(QStringLiteral("CustomTool"), QStringLiteral("chkCommand"), false, Frame2);
     chkAccountFormat =
         checkBox(QStringLiteral("ACFormatSet / ACFormatGroup / ACFormat / ACFormatMB"),
                  QStringLiteral("chkAccountFormat"), false, Frame2);
@@ -108,21 +106,12 @@ void frmUpdateSystem::layoutControls() {
     modes->setColumnStretch(1, 1);
     modes->setHorizontalSpacing(ui::twipsToPixelsX(240, *this));
 
-    auto* labels = new QVBoxLayout;
-    labels->addWidget(lblTotal);
-    labels->addWidget(lblRemark);
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(labels, 1);
-    bottom->addWidget(cmdCloneTable, 0, Qt::AlignBottom);
-    bottom->addWidget(cmdClose, 0, Qt::AlignBottom);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(connections);
     layout->addSpacing(ui::twipsToPixelsY(120, *this));
     layout->addLayout(modes);
     layout->addStretch(1);
-    layout->addLayout(bottom);
-    layout->addWidget(ProgressBar1);
+    addStatusRow(layout, statusRow(), {cmdCloneTable, cmdClose});
     resize(ui::twipsToPixels(QSize(11400, 6600), *this));
 }
 
