@@ -19,8 +19,8 @@ using runtime::skipOnError;
 
 namespace {
 
-constexpr int kClientWidth = 4920;  // twips
-constexpr int kClientHeight = 3255;
+constexpr int kAlertClientWidth = 4920;  // twips
+constexpr int kAlertClientHeight = 3255;
 constexpr int kSlideStep = 25;
 // Unpaced, a slide of some 150 steps ends before the screen has shown it.
 constexpr int kMinimumStepMilliseconds = 4;
@@ -78,7 +78,7 @@ frmAlerter::frmAlerter(AlertWindowParts parts, QWidget* parent)
 frmAlerter::~frmAlerter() = default;
 
 void frmAlerter::createControls() {
-    setFixedSize(ui::twipsToPixels(QSize(kClientWidth, kClientHeight), *this));
+    setFixedSize(ui::twipsToPixels(QSize(kAlertClientWidth, kAlertClientHeight), *this));
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(ui::twipsRect(0, 0, 4935, 3255, *this));

@@ -8,21 +8,18 @@
 #include <vector>
 
 #include "frmAlerterTray.h"
+#include "ui/NamedWidget.h"
 #include "ui/Twips.h"
 
 namespace qz7::alerter {
 
 namespace {
 
-// Client area and control places in twips, as the window is designed.
-constexpr int kClientWidth = 10440;
-constexpr int kClientHeight = 6105;
+using ui::named;
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+// Client area and control places in twips, as the window is designed.
+constexpr int kTrayClientWidth = 10440;
+constexpr int kTrayClientHeight = 6105;
 
 // The task list's columns: header and width in twips.
 const struct {
@@ -38,7 +35,7 @@ const struct {
 void frmAlerterTray::createControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
-    client->setFixedSize(ui::twipsToPixels(QSize(kClientWidth, kClientHeight), *client));
+    client->setFixedSize(ui::twipsToPixels(QSize(kTrayClientWidth, kTrayClientHeight), *client));
     setCentralWidget(client);
 
     Label1 = named(new QLabel(QStringLiteral("Select a service and press button below"), client), "Label1");

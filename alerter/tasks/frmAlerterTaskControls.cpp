@@ -14,8 +14,8 @@ namespace qz7::alerter {
 
 namespace {
 
-constexpr int kClientWidth = 7665;
-constexpr int kClientHeight = 4770;
+constexpr int kTaskClientWidth = 7665;
+constexpr int kTaskClientHeight = 4770;
 
 // A read-only box shown grey, as boxes the user cannot type into look.
 void makeGrey(QLineEdit* box) {
@@ -49,7 +49,7 @@ void frmAlerterTask::addLabel(QWidget* page, const char* name, const char* capti
 }
 
 void frmAlerterTask::createControls() {
-    setFixedSize(ui::twipsToPixels(QSize(kClientWidth, kClientHeight), *this));
+    setFixedSize(ui::twipsToPixels(QSize(kTaskClientWidth, kTaskClientHeight), *this));
     // The places were laid out for an 8-point font; a larger one would cut the captions.
     QFont designFont = font();
     designFont.setPointSize(8);

@@ -28,6 +28,8 @@ namespace qz7::catalogue {
 // Defaults come from RDB$DEFAULT_SOURCE, the clause as written ("DEFAULT 'N/A'" gives N/A), the
 // column's own or its domain's. Identity columns are Autoincrement.
 
+// Named so that the four server readers can share a compile (unity build).
+namespace firebird {
 namespace {
 
 const QString kUserRelation = QStringLiteral("COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0");
@@ -153,10 +155,11 @@ std::vector<CatalogueRows::IndexColumn> readIndexes(db::Connection& connection) 
 }
 
 }  // namespace
+}  // namespace firebird
 
 CatalogueRows FirebirdCatalogue::readRows(db::Connection& connection) {
-    return {readObjects(connection), readColumns(connection), readKeys(connection),
-            readIndexes(connection)};
+    return {firebird::readObjects(connection), firebird::readColumns(connection), firebird::readKeys(connection),
+            firebird::readIndexes(connection)};
 }
 
 QString FirebirdCatalogue::firstRowSql(const QString& quotedView) const {
@@ -169,7 +172,7 @@ QString FirebirdCatalogue::matchingColumnsSql() {
                " LEFT JOIN RDB$RELATION_FIELDS rf ON rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME"
                " WHERE UPPER(TRIM(TRAILING FROM r.RDB$RELATION_NAME)) = UPPER(CAST(? AS "
                "VARCHAR(255))) AND ") +
-           kUserRelation + QStringLiteral(" ORDER BY r.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
+           firebird::kUserRelation + QStringLiteral(" ORDER BY r.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
 }
 
 }  // namespace qz7::catalogue

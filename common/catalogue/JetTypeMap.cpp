@@ -31,8 +31,6 @@ namespace jet = db::jet;
 
 namespace {
 
-constexpr qint64 kLongTextSize = 536870910;
-constexpr qint64 kLongBinarySize = 1073741823;
 
 struct TypeRow {
     int jetType;

@@ -34,6 +34,8 @@ namespace qz7::catalogue {
 // DefaultExpression.h says. auto_increment makes the column Autoincrement.
 // Foreign keys come by name: MySQL keeps no declaration order for them.
 
+// Named so that the four server readers can share a compile (unity build).
+namespace mysql {
 namespace {
 
 constexpr int kUnsignedSmallInt = 18;
@@ -172,10 +174,11 @@ std::vector<CatalogueRows::IndexColumn> readIndexes(db::Connection& connection) 
 }
 
 }  // namespace
+}  // namespace mysql
 
 CatalogueRows MysqlCatalogue::readRows(db::Connection& connection) {
-    return {readObjects(connection), readColumns(connection), readKeys(connection),
-            readIndexes(connection)};
+    return {mysql::readObjects(connection), mysql::readColumns(connection), mysql::readKeys(connection),
+            mysql::readIndexes(connection)};
 }
 
 QString MysqlCatalogue::firstRowSql(const QString& quotedView) const {
@@ -186,7 +189,7 @@ QString MysqlCatalogue::matchingColumnsSql() {
     return QStringLiteral(
                "SELECT t.TABLE_NAME, c.COLUMN_NAME FROM information_schema.TABLES t"
                " LEFT JOIN information_schema.COLUMNS c ON c.TABLE_SCHEMA = t.TABLE_SCHEMA AND ") +
-           sameName("c.TABLE_NAME", "t.TABLE_NAME") +
+           mysql::sameName("c.TABLE_NAME", "t.TABLE_NAME") +
            QStringLiteral(
                " WHERE t.TABLE_SCHEMA = DATABASE() AND LOWER(t.TABLE_NAME) = LOWER(?)"
                " ORDER BY CAST(t.TABLE_NAME AS BINARY), c.ORDINAL_POSITION");

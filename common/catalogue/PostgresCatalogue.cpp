@@ -30,6 +30,8 @@ namespace qz7::catalogue {
 // CURRENT_TIMESTAMP and now() their text; a nextval(...) default or an identity column makes the
 // column Autoincrement with an empty default.
 
+// Named so that the four server readers can share a compile (unity build).
+namespace postgres {
 namespace {
 
 // Relations of the current schema that the catalogue lists; partitions belong to their parent.
@@ -167,10 +169,11 @@ std::vector<CatalogueRows::IndexColumn> readIndexes(db::Connection& connection) 
 }
 
 }  // namespace
+}  // namespace postgres
 
 CatalogueRows PostgresCatalogue::readRows(db::Connection& connection) {
-    return {readObjects(connection), readColumns(connection), readKeys(connection),
-            readIndexes(connection)};
+    return {postgres::readObjects(connection), postgres::readColumns(connection), postgres::readKeys(connection),
+            postgres::readIndexes(connection)};
 }
 
 QString PostgresCatalogue::firstRowSql(const QString& quotedView) const {
@@ -178,11 +181,11 @@ QString PostgresCatalogue::firstRowSql(const QString& quotedView) const {
 }
 
 QString PostgresCatalogue::matchingColumnsSql() {
-    return QStringLiteral("SELECT c.relname, a.attname") + kRelations +
+    return QStringLiteral("SELECT c.relname, a.attname") + postgres::kRelations +
            QStringLiteral(
                " LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0"
                " AND NOT a.attisdropped WHERE lower(c.relname) = lower(CAST(? AS text)) AND") +
-           kListed + QStringLiteral(" ORDER BY c.relname, a.attnum");
+           postgres::kListed + QStringLiteral(" ORDER BY c.relname, a.attnum");
 }
 
 }  // namespace qz7::catalogue

@@ -42,6 +42,10 @@ constexpr int kVarBinary = 204;
 constexpr int kLongVarBinary = 205;
 }  // namespace ado
 
+// Sizes ADO reports for long columns: characters of a long text, bytes of a long binary value.
+constexpr qint64 kLongTextSize = 536870910;
+constexpr qint64 kLongBinarySize = 1073741823;
+
 // Key types as the catalogue reports them.
 constexpr int kPrimaryKey = 1;
 constexpr int kForeignKey = 2;

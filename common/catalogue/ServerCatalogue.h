@@ -6,10 +6,6 @@
 
 namespace qz7::catalogue {
 
-// Sizes ADO reports for long columns: characters of a long text, bytes of a long binary value.
-constexpr qint64 kLongTextSize = 536870910;
-constexpr qint64 kLongBinarySize = 1073741823;
-
 struct AdoType {
     int type;     // ADO data-type code
     qint64 size;  // characters for text types, bytes of the value for the others

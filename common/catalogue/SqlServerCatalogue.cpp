@@ -38,6 +38,8 @@ namespace qz7::catalogue {
 // Identity columns are Autoincrement. View texts are the definitions' queries after AS.
 // This reader cannot be run against a server here; its queries keep to documented sys columns.
 
+// Named so that the four server readers can share a compile (unity build).
+namespace sqlserver {
 namespace {
 
 constexpr qint64 kMaxBytes = 2147483647;
@@ -179,10 +181,11 @@ std::vector<CatalogueRows::IndexColumn> readIndexes(db::Connection& connection) 
 }
 
 }  // namespace
+}  // namespace sqlserver
 
 CatalogueRows SqlServerCatalogue::readRows(db::Connection& connection) {
-    return {readObjects(connection), readColumns(connection), readKeys(connection),
-            readIndexes(connection)};
+    return {sqlserver::readObjects(connection), sqlserver::readColumns(connection), sqlserver::readKeys(connection),
+            sqlserver::readIndexes(connection)};
 }
 
 QString SqlServerCatalogue::firstRowSql(const QString& quotedView) const {
@@ -190,7 +193,7 @@ QString SqlServerCatalogue::firstRowSql(const QString& quotedView) const {
 }
 
 QString SqlServerCatalogue::matchingColumnsSql() {
-    return QStringLiteral("SELECT o.name, c.name FROM ") + kObjects +
+    return QStringLiteral("SELECT o.name, c.name FROM ") + sqlserver::kObjects +
            QStringLiteral(
                " LEFT JOIN sys.columns c ON c.object_id = o.object_id"
                " WHERE LOWER(o.name) = LOWER(?) ORDER BY o.name, c.column_id");

@@ -45,8 +45,6 @@ struct TypeRow {
     Sizing sizing;
 };
 
-constexpr qint64 kLongTextSize = 536870910;
-constexpr qint64 kLongBinarySize = 1073741823;
 constexpr qint64 kDefaultTextSize = 255;
 
 const TypeRow kTypeRows[] = {

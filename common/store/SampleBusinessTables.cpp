@@ -10,7 +10,6 @@ namespace qz7::store {
 
 namespace {
 
-const QVariant Null;
 
 struct Statement {
     SampleCopy copy;

@@ -7,8 +7,6 @@ namespace qz7::store {
 
 namespace {
 
-const QVariant Null;
-
 QString placeholders(int count) {
     QStringList marks;
     for (int i = 0; i < count; ++i) marks << QStringLiteral("?");

@@ -23,6 +23,9 @@ struct SampleRows {
     SampleCopy copy = SampleCopy::Both;
 };
 
+// A NULL value in the sample rows.
+inline const QVariant Null;
+
 // Column names written as one text separated by blanks.
 QStringList columnList(const char* names);
 

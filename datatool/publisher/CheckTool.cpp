@@ -6,8 +6,6 @@ namespace qz7::publisher {
 
 namespace {
 
-const QString kTable = QStringLiteral("TABLE");
-
 // Upper case letter by letter, so positions in the result are positions in the text.
 QString upperSameLength(const QString& text) {
     QString upper = text;
@@ -69,7 +67,7 @@ FieldUsage checkFieldUsage(catalogue::SchemaCatalogue& catalogue, const QString&
     usage.listTableKey = listTableKeyBefore;
     const QString upperField = upperSameLength(field);
     for (const catalogue::Entry& entry : catalogue.entries()) {
-        if (entry.type != kTable) continue;
+        if (entry.type != QLatin1String("TABLE")) continue;
         if (const auto columns = matchingColumns(entry, upperField, usage.fieldList))
             listTable(usage, entry.name, *columns);
     }

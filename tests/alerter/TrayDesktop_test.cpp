@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "trayer", "xdotool"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+                GTEST_SKIP() << tool << " is not installed (scripts/run-tests installs it)";
         }
         const QString failure = x_.start(QStringLiteral("800x600x24"));
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();

@@ -37,7 +37,7 @@ public:
     QString start() {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "import"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                return QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(QLatin1String(tool));
+                return QStringLiteral("%1 is not installed (scripts/run-tests installs it)").arg(QLatin1String(tool));
         if (!home_.isValid()) return QStringLiteral("no temporary folder");
         const QString failure = x_.start(QStringLiteral("1280x800x24"));
         return failure.isEmpty() ? startOpenbox() : failure;

@@ -17,7 +17,6 @@ constexpr quint32 kCataloguePage = 2;  // MSysObjects is always defined on page 
 constexpr char kDefinitionPageType = 0x02;
 constexpr char kMapPageType = 0x05;
 constexpr int kNextPageOffset = 4;
-constexpr int kOffsetMask = 0x1fff;
 constexpr char kInlineMap = 0;
 constexpr char kReferenceMap = 1;
 
@@ -162,9 +161,9 @@ QByteArray rowOf(const QByteArray& page, int row, const Layout& layout, const Da
             QStringLiteral("row %1 of page %2, which holds the catalogue's page map, is missing")
                 .arg(row)
                 .arg(pageNumber));
-    const int start = u16(page, layout.rowCountOffset + 2 + 2 * row) & kOffsetMask;
+    const int start = u16(page, layout.rowCountOffset + 2 + 2 * row) & kRowOffsetMask;
     const int end =
-        row == 0 ? layout.pageSize : u16(page, layout.rowCountOffset + 2 * row) & kOffsetMask;
+        row == 0 ? layout.pageSize : u16(page, layout.rowCountOffset + 2 * row) & kRowOffsetMask;
     if (start < tableEnd || end > layout.pageSize || start >= end)
         throw damage(
             QStringLiteral("row %1 of page %2, which holds the catalogue's page map, lies outside "

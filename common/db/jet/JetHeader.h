@@ -24,6 +24,10 @@ void writeJetPassword(QByteArray& firstPage, const QString& password);
 
 constexpr int kJetHeaderSize = 0x200;
 
+// A row's offset in a data page's row table is its low 13 bits; the high bits flag deleted and
+// overflow rows.
+constexpr int kRowOffsetMask = 0x1fff;
+
 // The page size of a format: 2 KB on Jet 3, 4 KB from Jet 4 on.
 int jetPageSize(int formatCode);
 

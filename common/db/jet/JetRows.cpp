@@ -3,6 +3,7 @@
 
 #include "../Error.h"
 #include "../NativePath.h"
+#include "JetHeader.h"
 #include "JetMdb.h"
 #include "JetValue.h"
 #include "LibmdbCall.h"
@@ -11,7 +12,6 @@ namespace qz7::db {
 
 namespace {
 
-constexpr int kOffsetMask = 0x1fff;
 constexpr size_t kDefaultBindSize = MDB_BIND_SIZE;
 
 // The text libmdb makes of a text or memo value; memo values get a buffer as large as their
@@ -92,7 +92,7 @@ private:
             int start = 0;
             size_t size = 0;
             mdb_find_row(mdb, static_cast<int>(table->cur_row) - 1, &start, &size);
-            mdb_crack_row(table, start & kOffsetMask, size, fields);
+            mdb_crack_row(table, start & kRowOffsetMask, size, fields);
         });
         values_ = QVariantList();
         values_.reserve(table_->num_cols);
