@@ -34,6 +34,12 @@ function(qz7_precompiled target kind)
     target_precompile_headers(${holder} PRIVATE ${QZ7_PCH_${kind}})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${holder})
+  # A target whose classes are all moc'ed inside its own files has an empty moc file; loading the
+  # headers there costs more than the file.
+  if(QZ7_PCH_${kind}_SKIP_MOCS)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   # Says so when the reuse fails (the headers are then compiled as text).
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
