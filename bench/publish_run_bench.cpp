@@ -1,78 +1,144 @@
-// Whole Generate Script runs on generated SQLite sources: the time of each run and the peak
-// resident memory of the process. Targets: a run over 2,000 tables, 3,000 foreign keys and 300
-// views under 10 s, the process under 300 MB. Run: build/bench/publish_run_bench
+// Whole `qz7 publish` runs on generated SQLite sources, each in a process of its own: its wall
+// time and its peak resident memory. Goals:
+//   - 20,000 tables, 30,000 foreign keys, 3,000 views: under 5 s and under 150 MB;
+//   - the time per table at 1,000, 5,000 and 20,000 tables within 30 % of each other;
+//   - a 5,000-table foreign-key chain (update cascades to check along it), created in name order
+//     and in reverse name order: each under 1 s.
+// Every figure printed is checked against its goal; the verdict says "met" or "missed".
+// Run: build/bench/publish_run_bench [ROUNDS]  (median of ROUNDS runs each, default 3)
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "publisher/PublishRun.h"
+#include "bench_timing.h"
 #include "schema_generator.h"
 #include "store/StoreAdmin.h"
-#include "store/StorePassword.h"
+
+extern char** environ;
 
 namespace {
 
-constexpr double kTargetSeconds = 10.0;
-constexpr long kTargetMegabytes = 300;
+constexpr double kLargeSeconds = 5.0;
+constexpr long kLargeMegabytes = 150;
+constexpr double kChainSeconds = 1.0;
+constexpr double kPerTableSpread = 0.30;
 
-class QuietSink : public qz7::publisher::PublishSink {
-public:
-    void remark(const QString&) override {}
-    void pump() override {}
+struct Run {
+    double seconds = 0;
+    long megabytes = 0;
+    bool ok = false;
 };
 
-long peakMegabytes() {
+// One `qz7 publish` of the source into a script, in a child process; its peak resident memory
+// comes from the child's own resource usage.
+Run publishOnce(const QString& source, const QString& storeFolder, const QString& out) {
+    const std::vector<std::string> args{QZ7_PROGRAM,
+                                        "publish",
+                                        "--connection",
+                                        ("Provider=SQLite;Data Source=" + source).toStdString(),
+                                        "--store-folder",
+                                        storeFolder.toStdString(),
+                                        "--table",
+                                        "--out",
+                                        out.toStdString()};
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    pid_t child = 0;
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;  // kilobytes on Linux
+    run.seconds = qz7::bench::timed([&] {
+        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+            wait4(child, &status, 0, &usage);
+    });
+    posix_spawn_file_actions_destroy(&actions);
+    run.ok = child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.megabytes = usage.ru_maxrss / 1024;  // kilobytes on Linux
+    return run;
 }
 
-// One run with every option on; returns its seconds.
-double timedRun(const QString& source, const QString& storeFolder) {
-    qz7::publisher::PublishOptions options;
-    options.table = true;
-    QuietSink sink;
-    QElapsedTimer clock;
-    clock.start();
-    const qz7::publisher::PublishResult result = qz7::publisher::runPublish(
-        QStringLiteral("Provider=SQLite;Data Source=") + source, options, storeFolder, sink);
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    std::printf("  %d tables, %d views, %d fields, %lld cycles: %.2f s\n", result.tableCount,
-                result.viewCount, result.totalFields, static_cast<long long>(result.cycles.size()),
-                seconds);
-    return seconds;
+// The median time and the largest memory of `rounds` runs.
+Run publishRounds(const QString& source, const QString& storeFolder, int rounds) {
+    std::vector<double> seconds;
+    Run result{0, 0, true};
+    for (int i = 0; i < rounds; ++i) {
+        const Run run = publishOnce(source, storeFolder, source + QStringLiteral(".sql"));
+        seconds.push_back(run.seconds);
+        result.megabytes = std::max(result.megabytes, run.megabytes);
+        result.ok = result.ok && run.ok;
+    }
+    result.seconds = qz7::bench::median(seconds);
+    return result;
+}
+
+bool report(const char* what, bool met) {
+    std::printf("  %-58s %s\n", what, met ? "met" : "missed");
+    return met;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QTemporaryDir folder;
     const QString password = QStringLiteral("bench-password");
-    qz7::store::setStorePassword(password);
+    qputenv("QZ7_STORE_PASSWORD", password.toUtf8());
     if (!qz7::store::initStores(folder.path(), password, false, false).ok) {
         std::fprintf(stderr, "the stores cannot be created in %s\n", qPrintable(folder.path()));
         return 1;
     }
+    bool met = true;
 
-    const QString large = folder.filePath(QStringLiteral("large.db"));
-    qz7::bench::createLargeSource(large, {2000, 3000, 300});
-    std::printf("Generate Script, 2,000 tables / 3,000 foreign keys / 300 views:\n");
-    const double largeSeconds = timedRun(large, folder.path());
-    const long largeMegabytes = peakMegabytes();
-    std::printf("  peak RSS %ld MB\n", largeMegabytes);
+    std::printf("qz7 publish --table, median of %d runs, peak RSS of the largest:\n", rounds);
+    const int sizes[] = {1000, 5000, 20000};
+    std::vector<double> perTable;
+    Run largest;
+    for (int tables : sizes) {
+        const QString source = folder.filePath(QStringLiteral("large%1.db").arg(tables));
+        qz7::bench::createLargeSource(source, {tables, tables * 3 / 2, tables * 3 / 20});
+        const Run run = publishRounds(source, folder.path(), rounds);
+        met = met && run.ok;
+        perTable.push_back(run.seconds / tables * 1000.0);
+        std::printf("  %6d tables / %6d foreign keys / %5d views: %6.2f s, %4ld MB, %.3f ms a table%s\n",
+                    tables, tables * 3 / 2, tables * 3 / 20, run.seconds, run.megabytes, perTable.back(),
+                    run.ok ? "" : " (the run failed)");
+        largest = run;
+    }
+    std::vector<Run> chains;
+    for (const auto order : {qz7::bench::ChainOrder::NameOrder, qz7::bench::ChainOrder::ReverseNameOrder}) {
+        const bool named = order == qz7::bench::ChainOrder::NameOrder;
+        const QString source = folder.filePath(named ? QStringLiteral("chain.db") : QStringLiteral("chain-reverse.db"));
+        qz7::bench::createChain(source, 5000, order);
+        chains.push_back(publishRounds(source, folder.path(), rounds));
+        std::printf("  5,000-table chain created in %-20s %6.2f s, %4ld MB%s\n",
+                    named ? "name order:" : "reverse name order:", chains.back().seconds,
+                    chains.back().megabytes, chains.back().ok ? "" : " (the run failed)");
+    }
 
-    const QString chain = folder.filePath(QStringLiteral("chain.db"));
-    qz7::bench::createReverseChain(chain, 5000);
-    std::printf("Generate Script, 5,000-table foreign-key chain in reverse catalogue order:\n");
-    timedRun(chain, folder.path());
-    std::printf("  peak RSS %ld MB\n", peakMegabytes());
-
-    const bool met = largeSeconds < kTargetSeconds && largeMegabytes < kTargetMegabytes;
-    std::printf("target (< %.0f s, < %ld MB) %s\n", kTargetSeconds, kTargetMegabytes,
-                met ? "met" : "MISSED");
+    const auto [least, most] = std::minmax_element(perTable.begin(), perTable.end());
+    const double spread = *most / *least - 1.0;
+    std::printf("  time per table from %.3f to %.3f ms (%.0f %% apart)\n", *least, *most, spread * 100);
+    std::printf("verdict:\n");
+    met = report("every run succeeded", met && chains[0].ok && chains[1].ok) && met;
+    met = report("20,000 tables < 5 s", largest.seconds < kLargeSeconds) && met;
+    met = report("20,000 tables < 150 MB", largest.megabytes < kLargeMegabytes) && met;
+    met = report("time per table within 30 % at 1,000 / 5,000 / 20,000 tables", spread <= kPerTableSpread) && met;
+    met = report("chain in name order < 1 s", chains[0].seconds < kChainSeconds) && met;
+    met = report("chain in reverse name order < 1 s", chains[1].seconds < kChainSeconds) && met;
+    std::printf("target %s\n", met ? "met" : "missed");
     return met ? 0 : 1;
 }

@@ -120,13 +120,14 @@ QStringList largeSourceStatements(const SchemaShape& shape) {
     return statements;
 }
 
-void createReverseChain(const QString& path, int tables) {
+void createChain(const QString& path, int tables, ChainOrder order) {
     QStringList statements;
     for (int table = 0; table < tables; ++table) {
         std::vector<ForeignKey> next;
         if (table + 1 < tables) next.push_back({table + 1, 1});
         statements << createTable(table, next);
     }
+    if (order == ChainOrder::ReverseNameOrder) std::reverse(statements.begin(), statements.end());
     writeSqlite(path, statements);
 }
 

@@ -27,8 +27,11 @@ void createLargeSource(const QString& path, const SchemaShape& shape);
 QStringList largeSourceStatements(const SchemaShape& shape);
 
 // Creates a SQLite file with a single chain of foreign keys: table 1 refers to table 2, table 2
-// to table 3 and so on, created in that order, so every table comes before the one it needs.
-void createReverseChain(const QString& path, int tables);
+// to table 3 and so on. Created in name order, every table comes before the one it needs (the
+// catalogue order is the reverse of the dependency order); created in reverse name order, every
+// table comes after it.
+enum class ChainOrder { NameOrder, ReverseNameOrder };
+void createChain(const QString& path, int tables, ChainOrder order);
 
 // Runs the statements on a server, again and again: one that names a table not made yet (the
 // generator shuffles them, and a server checks a reference when it is made) waits for the next

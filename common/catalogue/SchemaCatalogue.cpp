@@ -26,9 +26,18 @@ const Key* Entry::primaryKey() const {
 }
 
 const Entry* SchemaCatalogue::entry(const QString& name) {
-    for (const Entry& e : entries())
-        if (e.name == name) return &e;
-    return nullptr;
+    const std::vector<Entry>& all = entries();
+    if (all.empty()) return nullptr;
+    if (indexedFirst_ != all.data() || indexedCount_ != all.size()) {
+        byName_.clear();
+        byName_.reserve(static_cast<qsizetype>(all.size()));
+        // The first of two entries with one name wins, as a scan from the front would find it.
+        for (size_t i = all.size(); i-- > 0;) byName_.insert(all[i].name, static_cast<int>(i));
+        indexedFirst_ = all.data();
+        indexedCount_ = all.size();
+    }
+    const auto found = byName_.constFind(name);
+    return found == byName_.constEnd() ? nullptr : &all[static_cast<size_t>(found.value())];
 }
 
 std::vector<EntrySummary> SchemaCatalogue::summaries() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -139,6 +140,13 @@ public:
     virtual void readAll(const QString& view) = 0;
 
     virtual db::Connection& connection() = 0;
+
+private:
+    // entry()'s index of entries() by name, made at the first lookup and again whenever the list
+    // it was made from is another.
+    QHash<QString, int> byName_;
+    const Entry* indexedFirst_ = nullptr;
+    size_t indexedCount_ = 0;
 };
 
 // The catalogue reader for the connection's backend. The catalogue keeps the connection open.

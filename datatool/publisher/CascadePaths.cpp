@@ -1,40 +1,59 @@
 #include "CascadePaths.h"
 
-#include <QStringList>
-
 namespace qz7::publisher {
 
-namespace {
-
-QSet<QString> walk(const QHash<QString, QSet<QString>>& edges, const QString& from) {
-    QSet<QString> seen{from};
-    QStringList queue{from};
-    while (!queue.isEmpty()) {
-        const QString at = queue.takeFirst();
-        for (const QString& next : edges.value(at))
-            if (!seen.contains(next)) {
-                seen.insert(next);
-                queue << next;
-            }
-    }
-    return seen;
+int CascadePaths::idOf(const QString& table) {
+    const QString key = table.toLower();
+    const auto known = ids_.constFind(key);
+    if (known != ids_.constEnd()) return known.value();
+    const int id = static_cast<int>(children_.size());
+    ids_.insert(key, id);
+    children_.emplace_back();
+    parents_.emplace_back();
+    targetMarks_.push_back(0);
+    sourceMarks_.push_back(0);
+    return id;
 }
 
-}  // namespace
-
-QSet<QString> CascadePaths::reachableFrom(const QString& from) const { return walk(children_, from); }
+const std::vector<int>& CascadePaths::walk(const std::vector<std::vector<int>>& edges, std::vector<int> from,
+                                           std::vector<unsigned>& marks, unsigned mark) {
+    reached_.clear();
+    for (int start : from)
+        if (marks[start] != mark) {
+            marks[start] = mark;
+            reached_.push_back(start);
+        }
+    for (size_t i = 0; i < reached_.size(); ++i)
+        for (int next : edges[reached_[i]])
+            if (marks[next] != mark) {
+                marks[next] = mark;
+                reached_.push_back(next);
+            }
+    return reached_;
+}
 
 bool CascadePaths::admit(const QString& parent, const QString& child) {
-    const QString p = parent.toLower();
-    const QString c = child.toLower();
+    const int p = idOf(parent);
+    const int c = idOf(child);
+    // A child no cascade touches yet cannot close a cycle or a second path: the common case,
+    // since tables are written after the tables they refer to.
+    if (p != c && children_[c].empty() && parents_[c].empty()) {
+        children_[p].push_back(c);
+        parents_[c].push_back(p);
+        return true;
+    }
+    const unsigned mark = ++walks_;
     // The new cascade runs from every table that reaches the parent (the parent too) to every
     // table the child reaches (the child too). It makes a second path when one of those sources
     // already reaches one of those targets, and a cycle when the parent is among the targets.
-    const QSet<QString> targets = reachableFrom(c);
-    for (const QString& source : walk(parents_, p))
-        if (reachableFrom(source).intersects(targets)) return false;
-    children_[p].insert(c);
-    parents_[c].insert(p);
+    // Three walks in all: the targets down from the child, the sources up from the parent, and
+    // down from all the sources at once until a target is met.
+    walk(children_, {c}, targetMarks_, mark);
+    const std::vector<int> sources = walk(parents_, {p}, sourceMarks_, mark);
+    for (int reached : walk(children_, sources, sourceMarks_, ++walks_))
+        if (targetMarks_[reached] == mark) return false;
+    children_[p].push_back(c);
+    parents_[c].push_back(p);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QString>
+#include <vector>
 
 namespace qz7::publisher {
 
@@ -17,11 +17,20 @@ public:
     bool admit(const QString& parent, const QString& child);
 
 private:
-    // Every table reachable from `from` along recorded cascades, `from` included.
-    QSet<QString> reachableFrom(const QString& from) const;
+    int idOf(const QString& table);
+    // Marks with `mark` every table reachable from `from` along `edges`, `from` included, and
+    // returns them. Tables already marked with `mark` are not entered again.
+    const std::vector<int>& walk(const std::vector<std::vector<int>>& edges, std::vector<int> from,
+                                 std::vector<unsigned>& marks, unsigned mark);
 
-    QHash<QString, QSet<QString>> children_;  // parent -> tables whose keys cascade from it
-    QHash<QString, QSet<QString>> parents_;   // child -> parents it cascades from
+    QHash<QString, int> ids_;                 // lower-case table name -> id
+    std::vector<std::vector<int>> children_;  // id -> tables whose keys cascade from it
+    std::vector<std::vector<int>> parents_;   // id -> tables it cascades from
+    // Per table, the number of the last walk that reached it; a walk's number is never reused,
+    // so nothing has to be cleared between keys.
+    std::vector<unsigned> targetMarks_, sourceMarks_;
+    unsigned walks_ = 0;
+    std::vector<int> reached_;
 };
 
 }  // namespace qz7::publisher
