@@ -5,5 +5,6 @@
 namespace qz7::db {
 
 using sqltext::kCrLf;
+using sqltext::withCrLf;
 
 }  // namespace qz7::db

@@ -15,11 +15,7 @@ using db::kCrLf;
 
 QString statementLines(const QStringList& statements) {
     QString text;
-    for (QString statement : statements) {
-        statement.replace(kCrLf, QStringLiteral("\n"));
-        statement.replace(u'\n', kCrLf);
-        text += statement + u';' + kCrLf;
-    }
+    for (const QString& statement : statements) text += db::withCrLf(statement) + u';' + kCrLf;
     return text;
 }
 

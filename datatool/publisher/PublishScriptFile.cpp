@@ -8,6 +8,9 @@ namespace qz7::publisher {
 namespace {
 
 using db::kCrLf;
+// Every line break as CRLF: the boxes hand their text back that way, and view texts read from
+// some sources carry bare line feeds.
+using db::withCrLf;
 
 struct Section {
     bool ScriptSections::*on;
@@ -24,14 +27,6 @@ const Section kSections[] = {
     {&ScriptSections::foreignKey, &PublishResult::foreign, {}},
     {&ScriptSections::view, &PublishResult::view, {}},
 };
-
-// Every line break as CRLF: the boxes hand their text back that way, and view texts read from
-// some sources carry bare line feeds.
-QString withCrLf(QString text) {
-    text.replace(kCrLf, QStringLiteral("\n"));
-    text.replace(u'\n', kCrLf);
-    return text;
-}
 
 }  // namespace
 
