@@ -158,7 +158,11 @@ QByteArray TextFileWriter::encode(const QString& text, const QString& path) cons
             db::errc::kBadArgument, path,
             QStringLiteral("the encoding \"%1\" set by [Files] Encoding= in qz7.ini is not known")
                 .arg(encoding_));
-    QByteArray bytes = encoder.encode(text);
+    // In pieces: encoding a whole script at once reserves the worst case of every character (three
+    // bytes in UTF-8) twice over. The encoder carries what a piece ends with into the next.
+    constexpr qsizetype kPiece = 1 << 16;
+    QByteArray bytes;
+    for (qsizetype at = 0; at < text.size(); at += kPiece) bytes += encoder.encode(QStringView(text).mid(at, kPiece));
     // Never replaced silently: a character without a code would come out as '?'.
     if (encoder.hasError())
         throw TextFileError(db::errc::kBadArgument, path,

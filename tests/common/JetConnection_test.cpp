@@ -89,7 +89,9 @@ TEST(JetConnection, AProtectedFileOpensOnlyWithItsPassword) {
                 EXPECT_EQ(e.number(), db::errc::kWrongPassword);
                 EXPECT_TRUE(e.text().contains(QLatin1String(name))) << e.text().toStdString();
                 EXPECT_FALSE(e.text().contains(secret, Qt::CaseInsensitive));
-                if (!wrong.isEmpty()) EXPECT_FALSE(e.text().contains(wrong));
+                if (!wrong.isEmpty()) {
+                    EXPECT_FALSE(e.text().contains(wrong));
+                }
             }
         }
         const db::ConnectionPtr connection = db::open(test::jetConnectionText(path, secret));

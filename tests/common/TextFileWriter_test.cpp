@@ -223,8 +223,12 @@ TEST(TextFileWriter, ReplacesOnlyTheFileItNames) {
                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup)
                 << "the replaced file keeps its permissions";
         }
-        if (!linkName.isEmpty()) EXPECT_TRUE(QFileInfo(linkName).isSymLink()) << "the link stays";
-        if (!own.isEmpty()) EXPECT_EQ(test::fileBytes(own), QByteArray("user's bytes"));
+        if (!linkName.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(linkName).isSymLink()) << "the link stays";
+        }
+        if (!own.isEmpty()) {
+            EXPECT_EQ(test::fileBytes(own), QByteArray("user's bytes"));
+        }
         QStringList expected{"victim.txt", QString::fromUtf8(c.replaced)};
         if (!linkName.isEmpty()) expected << QFileInfo(linkName).fileName();
         if (!own.isEmpty()) expected << QFileInfo(own).fileName();
@@ -235,3 +239,21 @@ TEST(TextFileWriter, ReplacesOnlyTheFileItNames) {
 }
 
 }  // namespace
+
+// A long text is encoded in pieces; a character whose surrogate pair straddles two pieces, and
+// the byte-order mark, come out as when the whole text is written at once.
+TEST(TextFileWriter, ALongTextIsWrittenWhole) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one surrogate pair
+    const QString text = QString(65535, u'a') + emoji + QString::fromUtf8("ก").repeated(70000);
+    TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/long.sql");
+    TextFileWriter(QStringLiteral("UTF-8")).write(path, text);
+    EXPECT_EQ(test::fileBytes(path), text.toUtf8());
+    for (const char* encoding : {"UTF-16", "UTF-16LE"}) {
+        TextFileWriter(QString::fromLatin1(encoding)).write(path, text);
+        const QByteArray bytes = test::fileBytes(path);
+        QStringDecoder decoder(encoding);
+        EXPECT_EQ(QString(decoder.decode(bytes)), text) << encoding;
+        EXPECT_FALSE(decoder.hasError()) << encoding;
+    }
+}
