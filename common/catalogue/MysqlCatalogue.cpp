@@ -135,26 +135,29 @@ std::vector<CatalogueRows::Column> readColumns(db::Connection& connection) {
     return columns;
 }
 
+// The constraints and their columns come in two queries joined here: MariaDB answers a join of
+// the two views by reading one whole for every row of the other (4 s on 3,000 keys), and each
+// alone at once. Names are joined exactly, as sameName joins them.
 std::vector<CatalogueRows::KeyColumn> readKeys(db::Connection& connection) {
+    QHash<std::pair<QString, QString>, int> types;  // (table, constraint) -> key type
+    for (const db::Row& r : connection.rows(
+             QStringLiteral("SELECT TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE"
+                            " FROM information_schema.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE()"
+                            " AND CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY', 'UNIQUE')"))) {
+        const QString kind = textOf(r[2]);
+        types.insert({textOf(r[0]), textOf(r[1])}, kind == QLatin1String("PRIMARY KEY")   ? kPrimaryKey
+                                                    : kind == QLatin1String("FOREIGN KEY") ? kForeignKey
+                                                                                           : kUniqueKey);
+    }
     std::vector<CatalogueRows::KeyColumn> keys;
     for (const db::Row& r : connection.rows(
-             QStringLiteral("SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, c.CONSTRAINT_TYPE, "
-                            "k.REFERENCED_TABLE_NAME,"
-                            " k.COLUMN_NAME, k.REFERENCED_COLUMN_NAME, k.ORDINAL_POSITION"
-                            " FROM information_schema.TABLE_CONSTRAINTS c JOIN "
-                            "information_schema.KEY_COLUMN_USAGE k"
-                            " ON k.CONSTRAINT_SCHEMA = c.CONSTRAINT_SCHEMA AND ") +
-             sameName("k.TABLE_NAME", "c.TABLE_NAME") + QStringLiteral(" AND ") +
-             sameName("k.CONSTRAINT_NAME", "c.CONSTRAINT_NAME") +
-             QStringLiteral(
-                 " WHERE c.CONSTRAINT_SCHEMA = DATABASE()"
-                 " AND c.CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY', 'UNIQUE')"))) {
-        const QString kind = textOf(r[2]);
-        const int type = kind == QLatin1String("PRIMARY KEY")   ? kPrimaryKey
-                         : kind == QLatin1String("FOREIGN KEY") ? kForeignKey
-                                                                : kUniqueKey;
-        keys.push_back({textOf(r[0]), textOf(r[1]), type, 0, textOf(r[3]), textOf(r[4]),
-                        textOf(r[5]), r[6].toInt()});
+             QStringLiteral("SELECT TABLE_NAME, CONSTRAINT_NAME, REFERENCED_TABLE_NAME, COLUMN_NAME,"
+                            " REFERENCED_COLUMN_NAME, ORDINAL_POSITION"
+                            " FROM information_schema.KEY_COLUMN_USAGE WHERE CONSTRAINT_SCHEMA = DATABASE()"))) {
+        const auto type = types.constFind({textOf(r[0]), textOf(r[1])});
+        if (type == types.constEnd()) continue;
+        keys.push_back({textOf(r[0]), textOf(r[1]), type.value(), 0, textOf(r[2]), textOf(r[3]),
+                        textOf(r[4]), r[5].toInt()});
     }
     return keys;
 }
