@@ -239,6 +239,11 @@ std::vector<db::Row> SqliteCatalogue::listedObjects() {
 }
 
 void SqliteCatalogue::load() {
+    // One read transaction for the whole load: outside one, every pragma takes and drops the
+    // file's lock and looks for a journal, several system calls a query. Nothing is written, so
+    // it ends by rolling back.
+    std::optional<db::Transaction> reading;
+    if (!connection_->inTransaction()) reading.emplace(*connection_);
     const std::vector<db::Row> objects = listedObjects();
     entries_.clear();
     sources_.clear();
