@@ -60,11 +60,12 @@ ScriptFile scriptFile(const PublishResult& result, const ScriptSections& section
     for (const Section& section : kSections) {
         if (!(sectionsOn.*section.on)) continue;
         const sqltext::ConvertedScript converted = converter.convert(withCrLf(result.*section.text + section.tail));
-        // Every section is written as a line of the file.
-        file.text += converted.text + kCrLf;
+        // Every section is written as a line of the file, its line breaks made CRLF one section at
+        // a time rather than in a copy of the whole file.
+        file.text += withCrLf(converted.text);
+        file.text += kCrLf;
         file.commentedStatements += converted.commentedStatements;
     }
-    file.text = withCrLf(file.text);
     return file;
 }
 
