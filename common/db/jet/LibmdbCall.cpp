@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -29,6 +31,10 @@ constexpr int kKeptMessageBytes = 4096;
 // What the page stream reports as its end, so that libmdb's own end-of-file test never stops a
 // read before the stream has judged it.
 constexpr off64_t kBoundlessEnd = off64_t(1) << 62;
+// libmdb reads the same pages again and again (a table's definition, the long values of the
+// system tables), and every page a byte at a time. Pages read once are kept, up to this many
+// (32 MB of 4 KB pages); a full cache is emptied and filled anew.
+constexpr int kKeptPages = 8192;
 
 }  // namespace
 
@@ -64,18 +70,18 @@ public:
         if (failure_.isEmpty()) failure_ = text;
     }
 
+    // Unbuffered, glibc asks for one byte at a time; a read within a page is served from the
+    // kept copy of that page.
     ssize_t read(char* buffer, size_t size) {
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) return refuse(errno, 0);
-        if (position_ + static_cast<off64_t>(size) > st.st_size) return refuse(0, st.st_size);
-        for (size_t done = 0; done < size;) {
-            const ssize_t n = ::pread(fd_, buffer + done, size - done, position_ + done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return refuse(n < 0 ? errno : EIO, st.st_size);
-            done += static_cast<size_t>(n);
+        const off64_t inPage = position_ % pageSize_;
+        if (inPage + static_cast<off64_t>(size) <= pageSize_) {
+            if (const QByteArray* page = keptPage(position_ / pageSize_)) {
+                std::memcpy(buffer, page->constData() + inPage, size);
+                position_ += static_cast<off64_t>(size);
+                return static_cast<ssize_t>(size);
+            }
         }
-        position_ += static_cast<off64_t>(size);
-        return static_cast<ssize_t>(size);
+        return readFile(buffer, size);
     }
 
     int seek(off64_t* offset, int whence) {
@@ -92,6 +98,41 @@ public:
     }
 
 private:
+    // Reads from the file itself, first checking it still holds the whole read (a file cut
+    // while open is refused, never read past its end).
+    ssize_t readFile(char* buffer, size_t size) {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return refuse(errno, 0);
+        if (position_ + static_cast<off64_t>(size) > st.st_size) return refuse(0, st.st_size);
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::pread(fd_, buffer + done, size - done, position_ + done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return refuse(n < 0 ? errno : EIO, st.st_size);
+            done += static_cast<size_t>(n);
+        }
+        position_ += static_cast<off64_t>(size);
+        return static_cast<ssize_t>(size);
+    }
+
+    // The page, read whole and kept the first time; null when the file does not hold all of it
+    // (readFile then judges the read as it stands).
+    const QByteArray* keptPage(off64_t page) {
+        const auto kept = pages_.constFind(page);
+        if (kept != pages_.constEnd()) return &kept.value();
+        struct stat st {};
+        const off64_t start = page * pageSize_;
+        if (::fstat(fd_, &st) != 0 || start + pageSize_ > st.st_size) return nullptr;
+        QByteArray bytes(pageSize_, Qt::Uninitialized);
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n = ::pread(fd_, bytes.data() + done, static_cast<size_t>(bytes.size() - done), start + done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return nullptr;
+            done += n;
+        }
+        if (pages_.size() >= kKeptPages) pages_.clear();
+        return &pages_.insert(page, std::move(bytes)).value();
+    }
+
     // Records the refusal and leaves the libmdb call that asked; nothing here needs destroying.
     ssize_t refuse(int error, off64_t fileSize) {
         if (refusedPage_ < 0) {
@@ -112,6 +153,7 @@ private:
     off64_t sizeAtRefusal_ = 0;
     int readError_ = 0;
     QString failure_;
+    QHash<off64_t, QByteArray> pages_;  // kept pages by their number
 };
 
 namespace {
@@ -282,7 +324,7 @@ MdbHandle* openLibmdb(const QString& path, JetPages*& pages) {
                         .arg(file, QString::fromLocal8Bit(std::strerror(fd >= 0 ? errno : error))),
                     file);
     }
-    setvbuf(stream, nullptr, _IONBF, 0);          // every read is one page, judged on its own
+    setvbuf(stream, nullptr, _IONBF, 0);          // every read is judged on its own
     __fsetlocking(stream, FSETLOCKING_BYCALLER);  // libmdb calls take turns; a refused read
                                                   // leaves fread without unlocking
     std::fclose(original);
