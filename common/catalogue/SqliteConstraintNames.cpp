@@ -108,6 +108,9 @@ private:
 }  // namespace
 
 ConstraintNames sqliteConstraintNames(const QString& createTableSql) {
+    // Only a CONSTRAINT clause names a constraint; most tables have none, and reading the tokens
+    // of every statement is a good part of reading a large catalogue.
+    if (!createTableSql.contains(QLatin1String("constraint"), Qt::CaseInsensitive)) return {};
     return ConstraintReader(sqlTokens(createTableSql)).read();
 }
 

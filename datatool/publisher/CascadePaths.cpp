@@ -35,9 +35,11 @@ const std::vector<int>& CascadePaths::walk(const std::vector<std::vector<int>>& 
 bool CascadePaths::admit(const QString& parent, const QString& child) {
     const int p = idOf(parent);
     const int c = idOf(child);
-    // A child no cascade touches yet cannot close a cycle or a second path: the common case,
-    // since tables are written after the tables they refer to.
-    if (p != c && children_[c].empty() && parents_[c].empty()) {
+    // A child, or a parent, that no cascade touches yet cannot close a cycle or a second path:
+    // nothing reaches the one, and the other reaches nothing. Tables are written one after the
+    // other along their keys, so one of the two is nearly always new.
+    const auto untouched = [this](int table) { return children_[table].empty() && parents_[table].empty(); };
+    if (p != c && (untouched(c) || untouched(p))) {
         children_[p].push_back(c);
         parents_[c].push_back(p);
         return true;
