@@ -1,5 +1,7 @@
 #include "PublishCommand.h"
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -249,6 +251,9 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
     ProgressPrinter progress(err);
     const publisher::PublishResult result =
         publisher::runPublish(connection, args.options, args.storeFolder, progress);
+    // The catalogue is gone: its many small blocks go back to the system before the script file
+    // is made, instead of staying in the process beside it.
+    malloc_trim(0);
     const publisher::ScriptFile script =
         publisher::scriptFile(result, publisher::scriptSections(args.options), args.options.kind);
     const runtime::TextFileWriter writer(configured.fileEncoding);
