@@ -49,7 +49,7 @@ bool CascadePaths::admit(const QString& parent, const QString& child) {
     // table the child reaches (the child too). It makes a second path when one of those sources
     // already reaches one of those targets, and a cycle when the parent is among the targets.
     // Three walks in all: the targets down from the child, the sources up from the parent, and
-    // down from all the sources at once until a target is met.
+    // down from all the sources at once, looking for a target.
     walk(children_, {c}, targetMarks_, mark);
     const std::vector<int> sources = walk(parents_, {p}, sourceMarks_, mark);
     for (int reached : walk(children_, sources, sourceMarks_, ++walks_))
