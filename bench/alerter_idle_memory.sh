@@ -30,5 +30,7 @@ for ((t = 5; t <= seconds; t += 5)); do
   printf '%8s %10s %10s\n' "$t" $((rss / 1024)) $((pss / 1024))
   [ "$rss" -gt "$peak" ] && peak=$rss
 done
-if [ $((peak / 1024)) -ge 80 ]; then echo "peak RSS $((peak / 1024)) MB: over the 80 MB target" >&2; exit 1; fi
-echo "peak RSS $((peak / 1024)) MB (target < 80 MB)"
+if [ $((peak / 1024)) -lt 80 ]; then verdict=met; else verdict=missed; fi
+echo "peak RSS $((peak / 1024)) MB (goal < 80 MB) $verdict"
+echo "target $verdict"
+[ "$verdict" = met ]

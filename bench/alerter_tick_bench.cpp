@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "KeptConnections.h"
+#include "bench_verdict.h"
 #include "SchedulerTick.h"
 #include "TaskRun.h"
 #include "db/Open.h"
@@ -88,4 +89,6 @@ BENCHMARK(BM_SchedulerTick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return qz7::bench::runWithVerdict(argc, argv, {{"BM_SchedulerTick", 50, true, "ms"}});
+}

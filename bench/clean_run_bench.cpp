@@ -132,6 +132,6 @@ int main(int argc, char* argv[]) {
                 result.removed, seconds, after.keys, after.indexes, intact ? "intact" : "CHANGED");
     const bool met =
         done && seconds < kTargetSeconds && after.keys == 0 && after.indexes == 0 && intact;
-    std::printf("target (< %.0f s, rows intact) %s\n", kTargetSeconds, met ? "met" : "MISSED");
+    std::printf("target (< %.0f s, rows intact) %s\n", kTargetSeconds, met ? "met" : "missed");
     return met ? 0 : 1;
 }

@@ -118,7 +118,7 @@ int benchStores() {
     std::printf(
         "stores: compared (%d lines) in %.3f s, %.3f s of processor time (median of %d), "
         "target (< %.1f s) %s\n",
-        lines, seconds, cpuSeconds, kRounds, kStoreTargetSeconds, met ? "met" : "MISSED");
+        lines, seconds, cpuSeconds, kRounds, kStoreTargetSeconds, met ? "met" : "missed");
     return met ? 0 : 1;
 }
 
@@ -150,7 +150,7 @@ int benchServer(const QString& adminText) {
         std::printf("PostgreSQL: both catalogues read in %.3f s, compared (%d lines) in %.3f s\n",
                     readSeconds, lines, compareSeconds);
         std::printf("ratio %.2f, target (<= %.1f) %s\n", ratio, kServerTargetRatio,
-                    ratio <= kServerTargetRatio ? "met" : "MISSED");
+                    ratio <= kServerTargetRatio ? "met" : "missed");
         status = ratio <= kServerTargetRatio ? 0 : 1;
     } catch (const qz7::db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));

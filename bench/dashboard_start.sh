@@ -43,6 +43,7 @@ memory() {
 }
 
 printf '%-4s %12s %12s %10s %10s %10s\n' run "chart (ms)" "previous" "PSS (MB)" "RSS (MB)" processes
+slowest=0 largest=0
 for run in $(seq "$runs"); do
   # The screen must not show the chart before the program starts.
   for _ in $(seq 100); do [ "$(chart_pixels)" -lt 100 ] && break; sleep 0.1; done
@@ -62,8 +63,23 @@ for run in $(seq "$runs"); do
   fi
   sleep 2
   read -r pss rss count < <(memory "$bi")
+  elapsed=$(ms "$shown" "$start")
+  [ "${elapsed%.*}" -gt "$slowest" ] && slowest=${elapsed%.*}
+  [ $((pss / 1024)) -gt "$largest" ] && largest=$((pss / 1024))
   printf '%-4s %12s %12s %10s %10s %10s\n' "$run" "$(ms "$shown" "$start")" "$(ms "$before" "$start")" \
     $((pss / 1024)) $((rss / 1024)) "$count"
   kill "$bi"
   wait "$bi" 2> /dev/null || true
 done
+# The verdict: the slowest start and the largest memory of the runs against their goals.
+verdict=met
+check() {  # what, figure, goal, unit
+  local result=met
+  [ "$2" -lt "$3" ] || { result=missed; verdict=missed; }
+  echo "$1: $2 $4 (goal < $3 $4) $result"
+}
+echo "verdict:"
+check "slowest start to the first chart" "$slowest" 5000 ms
+check "largest memory (PSS)" "$largest" 300 MB
+echo "target $verdict"
+[ "$verdict" = met ]

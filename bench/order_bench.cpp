@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench_verdict.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
 #include "publisher/DependencyOrder.h"
@@ -57,7 +58,5 @@ BENCHMARK(BM_OrderReverseChainInStore)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return qz7::bench::runWithVerdict(argc, argv, {{"BM_OrderReverseChainInStore/iterations:3", 2000, false, "ms"}});
 }

@@ -1,8 +1,11 @@
 // Cost of opening a store: a fresh open pays SQLCipher's key derivation; the pooled open that
-// the programs use pays it once per process. Run: build/bench/store_open_bench
+// the programs use pays it once per process. Goals: a fresh open under 100 ms, a pooled one
+// under 1 ms. Run: build/bench/store_open_bench
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+
+#include "bench_verdict.h"
 
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
@@ -51,4 +54,7 @@ BENCHMARK(BM_OpenPooled)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return qz7::bench::runWithVerdict(argc, argv, {{"BM_OpenUnpooled", 100, false, "ms"},
+                                                    {"BM_OpenPooled", 1000, false, "us"}});
+}
