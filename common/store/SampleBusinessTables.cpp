@@ -10,7 +10,6 @@ namespace qz7::store {
 
 namespace {
 
-
 struct Statement {
     SampleCopy copy;
     QString sql;

@@ -98,18 +98,24 @@ public:
     }
 
 private:
+    // Reads size bytes at offset, all of them; 0, or the error (EIO for an end met early).
+    int readAt(char* buffer, size_t size, off64_t offset) const {
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::pread(fd_, buffer + done, size - done, offset + static_cast<off64_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? errno : EIO;
+            done += static_cast<size_t>(n);
+        }
+        return 0;
+    }
+
     // Reads from the file itself, first checking it still holds the whole read (a file cut
     // while open is refused, never read past its end).
     ssize_t readFile(char* buffer, size_t size) {
         struct stat st {};
         if (::fstat(fd_, &st) != 0) return refuse(errno, 0);
         if (position_ + static_cast<off64_t>(size) > st.st_size) return refuse(0, st.st_size);
-        for (size_t done = 0; done < size;) {
-            const ssize_t n = ::pread(fd_, buffer + done, size - done, position_ + done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return refuse(n < 0 ? errno : EIO, st.st_size);
-            done += static_cast<size_t>(n);
-        }
+        if (const int error = readAt(buffer, size, position_)) return refuse(error, st.st_size);
         position_ += static_cast<off64_t>(size);
         return static_cast<ssize_t>(size);
     }
@@ -123,12 +129,7 @@ private:
         const off64_t start = page * pageSize_;
         if (::fstat(fd_, &st) != 0 || start + pageSize_ > st.st_size) return nullptr;
         QByteArray bytes(pageSize_, Qt::Uninitialized);
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::pread(fd_, bytes.data() + done, static_cast<size_t>(bytes.size() - done), start + done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return nullptr;
-            done += n;
-        }
+        if (readAt(bytes.data(), static_cast<size_t>(bytes.size()), start) != 0) return nullptr;
         if (pages_.size() >= kKeptPages) pages_.clear();
         return &pages_.insert(page, std::move(bytes)).value();
     }
