@@ -5,10 +5,15 @@
 
 namespace qz7::alerter {
 
-QString AlertPassword::reveal() const {
-    QString plain;
-    runtime::skipOnError([&] { plain = runtime::SharedUtility::DecipherText(enciphered_, key_); });
+std::optional<QString> decipherTaskPassword(const QString& enciphered, const QString& key) {
+    if (enciphered.isEmpty()) return QString();
+    std::optional<QString> plain;
+    runtime::skipOnError([&] { plain = runtime::SharedUtility::DecipherText(enciphered, key); });
     return plain;
+}
+
+std::optional<QString> AlertPassword::reveal() const {
+    return decipherTaskPassword(enciphered_, key_);
 }
 
 }  // namespace qz7::alerter

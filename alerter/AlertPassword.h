@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace qz7::alerter {
 
@@ -13,13 +14,17 @@ public:
     AlertPassword() = default;
     AlertPassword(QString enciphered, QString key) : enciphered_(std::move(enciphered)), key_(std::move(key)) {}
 
-    // The password as typed in the editor; empty when it cannot be deciphered (then the client is
-    // started with an empty password).
-    QString reveal() const;
+    // The password as typed in the editor (empty when the task has none); nothing when the stored
+    // value cannot be deciphered, e.g. after the store password changed under an older version.
+    std::optional<QString> reveal() const;
 
 private:
     QString enciphered_;
     QString key_;
 };
+
+// The password a task keeps, deciphered with key; empty when the task keeps none, nothing when
+// the stored value cannot be deciphered. Never an empty text in place of a password it lost.
+std::optional<QString> decipherTaskPassword(const QString& enciphered, const QString& key);
 
 }  // namespace qz7::alerter

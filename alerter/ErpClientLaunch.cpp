@@ -10,12 +10,15 @@ namespace qz7::alerter {
 
 using runtime::DataHelper;
 
-QString erpClientParameters(const AlertRow& row) {
+std::optional<QStringList> erpClientArguments(const AlertRow& row) {
+    const std::optional<QString> password = row.password.reveal();
+    if (!password) return std::nullopt;
+    QStringList arguments{QStringLiteral("/U=") + row.columns[kAlertUserName], QStringLiteral("/P=") + *password,
+                          QStringLiteral("/DTSID=") + row.columns[kAlertCompanyId]};
     const QString& branch = row.columns[kAlertBranch];
-    const QString branchPart = branch.isEmpty() ? QString() : QStringLiteral(" /AB=") + branch;
-    return QStringLiteral("/U=") + row.columns[kAlertUserName] + QStringLiteral(" /P=") + row.password.reveal() +
-           QStringLiteral(" /DTSID=") + row.columns[kAlertCompanyId] + branchPart + QStringLiteral(" /ULD=True /SN=") +
-           row.columns[kAlertCommandCode];
+    if (!branch.isEmpty()) arguments << QStringLiteral("/AB=") + branch;
+    arguments << QStringLiteral("/ULD=True") << QStringLiteral("/SN=") + row.columns[kAlertCommandCode];
+    return arguments;
 }
 
 QString erpClientProgram(const AlertRow& row, const QString& commandConnection, const QString& programFolder) {
@@ -30,17 +33,28 @@ QString erpClientProgram(const AlertRow& row, const QString& commandConnection, 
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-void startErpClient(const AlertRow& row, const QString& commandConnection, const QString& programFolder,
-                    const ProgramStarter& start) {
+ErpClientStart startErpClient(const AlertRow& row, const QString& commandConnection, const QString& programFolder,
+                              const ProgramStarter& start) {
     QString program;
     runtime::skipOnError([&] { program = erpClientProgram(row, commandConnection, programFolder); });
-    if (program.isEmpty()) return;
-    runtime::skipOnError([&] { start(program, erpClientParameters(row)); });
+    if (program.isEmpty()) return ErpClientStart::NoProgram;
+    const std::optional<QStringList> arguments = erpClientArguments(row);
+    if (!arguments) return ErpClientStart::PasswordUnreadable;
+    runtime::skipOnError([&] { start(program, *arguments); });
+    return ErpClientStart::Started;
+}
+
+QString unreadablePasswordMessage(const QString& taskId) {
+    return QStringLiteral(
+               "The ERP password of task %1 cannot be read (the store password may have changed "
+               "since it was saved). Enter the password again in the task's window; the ERP client "
+               "was not started.")
+        .arg(taskId);
 }
 
 ProgramStarter startProgramStarter() {
-    return [](const QString& path, const QString& parameters) {
-        runtime::SharedUtility::StartProgram(path, parameters, 0, 0);
+    return [](const QString& path, const QStringList& arguments) {
+        runtime::SharedUtility::StartProgramWithArguments(path, arguments);
     };
 }
 

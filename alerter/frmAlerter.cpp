@@ -149,9 +149,12 @@ void frmAlerter::RUNNow() {
         for (int column = 0; column < kAlertColumnCount; ++column) row.columns << item->text(column);
         const auto password = passwords_.find(selectedKey);
         if (password != passwords_.end()) row.password = password->second;
+        ErpClientStart started = ErpClientStart::NoProgram;
         skipOnError([&] {
-            startErpClient(row, parts_.commandConnection(), parts_.programFolder, parts_.startProgram);
+            started = startErpClient(row, parts_.commandConnection(), parts_.programFolder, parts_.startProgram);
         });
+        if (started == ErpClientStart::PasswordUnreadable && parts_.warn)
+            parts_.warn(unreadablePasswordMessage(row.columns[kAlertTaskId]));
         return;
     }
 }

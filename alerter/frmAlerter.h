@@ -27,6 +27,8 @@ struct AlertWindowParts {
     ProgramStarter startProgram;
     // Lets pending events run between two steps of the slide.
     std::function<void()> pump;
+    // Tells the user why a double-click started nothing they must act on (a password to enter again).
+    std::function<void(const QString&)> warn;
 };
 
 // The alert pop-up: one row in ListView1, slid up at the lower right of the primary screen by

@@ -152,9 +152,14 @@ void frmAlerterTray::Command1_Click() {
 frmAlerter& frmAlerterTray::loadAlertWindow() {
     if (!frmAlerter_ || frmAlerter_->isUnloaded()) {
         frmAlerter_ = new frmAlerter({parts_.clock, parts_.programFolder, [this] { return kept_.CommandConnection; },
-                                      parts_.startProgram, [this] {
+                                      parts_.startProgram,
+                                      [this] {
                                           const SchedulerTick::Yield yield(scheduler_);
                                           parts_.pumpEvents();
+                                      },
+                                      [this](const QString& text) {
+                                          const SchedulerTick::Yield yield(scheduler_);
+                                          parts_.prompts.message(text, ui::Prompts::Icon::Warning);
                                       }});
     }
     return *frmAlerter_;

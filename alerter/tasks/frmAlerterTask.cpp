@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "AlertPassword.h"
 #include "AlerterTaskStore.h"
 #include "TaskTexts.h"
-#include "runtime/SharedUtility.h"
 #include "runtime/SkipOnError.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
@@ -72,9 +72,8 @@ void frmAlerterTask::FillData() {
     skipOnError([&] { Text5->setText(text(task->companyId)); });
     skipOnError([&] { Text4->setText(companyName(config, task->companyId)); });
     skipOnError([&] { Text14->setText(text(task->userName)); });
-    skipOnError([&] {
-        Text1->setText(runtime::SharedUtility::DecipherText(text(task->password), store::StorePassword()));
-    });
+    const std::optional<QString> password = decipherTaskPassword(text(task->password), store::StorePassword());
+    Text1->setText(password.value_or(QString()));
     skipOnError([&] { Text6->setText(text(task->branchCode)); });
     skipOnError([&] { Text12->setText(text(task->every)); });
     skipOnError([&] { Text2->setText(text(task->bottom)); });
@@ -87,6 +86,11 @@ void frmAlerterTask::FillData() {
                             : QLocale::system().toString(task->lastRun.toDateTime(), QLocale::ShortFormat));
     });
     skipOnError([&] { Text16->setText(text(task->runCount)); });
+    if (!password)
+        parts_.prompts.message(QStringLiteral("The ERP password of task %1 cannot be read (the store password may "
+                                              "have changed since it was saved). Enter it again and save the task.")
+                                   .arg(*id),
+                               ui::Prompts::Icon::Warning);
 }
 
 void frmAlerterTask::Command4_Click() {

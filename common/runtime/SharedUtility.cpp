@@ -163,8 +163,11 @@ QStringList SharedUtility::SplitCommandLine(const QString& parameterText) {
 }
 
 bool SharedUtility::StartProgram(const QString& path, const QString& parameterText, int, int) {
-    const QString folder = QFileInfo(path).absolutePath();
-    return QProcess::startDetached(path, SplitCommandLine(parameterText), folder);
+    return StartProgramWithArguments(path, SplitCommandLine(parameterText));
+}
+
+bool SharedUtility::StartProgramWithArguments(const QString& path, const QStringList& arguments) {
+    return QProcess::startDetached(path, arguments, QFileInfo(path).absolutePath());
 }
 
 int SharedUtility::BuildNumberA() { return build::kBuildNumberA; }

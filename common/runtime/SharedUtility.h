@@ -43,6 +43,8 @@ public:
     // involved, so no character of it is interpreted further. The process starts in the program's
     // folder. The two options are accepted for the callers' sake and change nothing.
     static bool StartProgram(const QString& path, const QString& parameterText, int option1 = 0, int option2 = 0);
+    // The same with the arguments given one by one, each passed on as it stands.
+    static bool StartProgramWithArguments(const QString& path, const QStringList& arguments);
 
     // The parameter text as the started program receives it, argument by argument.
     static QStringList SplitCommandLine(const QString& parameterText);

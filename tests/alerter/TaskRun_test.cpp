@@ -122,13 +122,13 @@ TEST_F(TaskRunTest, FailingStepsLeaveTheirPartEmptyAndTheRowStillComes) {
     EXPECT_EQ(run(1)->row.columns[kAlertCommandName], QString());
 }
 
-TEST_F(TaskRunTest, APasswordThatDoesNotDecipherIsEmpty) {
+TEST_F(TaskRunTest, APasswordThatDoesNotDecipherIsReportedNotEmpty) {
     QVariantMap row = task(1);
     row.remove("TALTUserPassword");
     test::addTask(folder.path(), row);
     test::runInStore(folder.path(), store::kAlerterStore,
                      QStringLiteral("UPDATE QZ7TAlerterTask SET TALTUserPassword = 'Po@2024'"));
-    EXPECT_EQ(run(1)->row.password.reveal(), QString());
+    EXPECT_EQ(run(1)->row.password.reveal(), std::nullopt);
 }
 
 }  // namespace

@@ -249,6 +249,22 @@ void frmAlerterTaskTest::aSavedTaskComesBackWithItsPassword() {
         QCOMPARE(h.stored(id, "TALTRunCount").toInt(), 0);
     }
 
+    // A password kept under another store password loads as empty, and the user is told to enter
+    // it again rather than saving an empty one unaware.
+    const int id = h.editor->Text13->text().toInt();
+    qz7::test::runInStore(h.folder.path(), QStringLiteral("QZ7Alerter.dat"),
+                          QStringLiteral("UPDATE QZ7TAlerterTask SET TALTUserPassword = '%1'")
+                              .arg(qz7::crypto::encipherText(QStringLiteral("Po@2024"), QStringLiteral("old"))));
+    frmAlerterTask& lost = h.open();
+    lost.Text13->setText(QString::number(id));
+    const qsizetype before = h.prompts.texts(ScriptedPrompts::Kind::Message).size();
+    lost.FillData();
+    QCOMPARE(lost.Text1->text(), QString());
+    QCOMPARE(lost.Text14->text(), QStringLiteral("malee"));
+    const QStringList told = h.prompts.texts(ScriptedPrompts::Kind::Message).mid(before);
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told[0].contains(QStringLiteral("task %1").arg(id)) && told[0].contains(QStringLiteral("again")));
+
     // A number that is no task number loads nothing.
     frmAlerterTask& odd = h.open();
     odd.Text13->setText(QStringLiteral("1 OR 1=1"));

@@ -61,8 +61,8 @@ struct Harness {
                                endings << (tray.shown() ? QStringLiteral("icon shown") : QStringLiteral("icon gone"));
                            }};
         if (starter == Starter::Recording)
-            parts.startProgram = [this](const QString& path, const QString& parameters) {
-                started << QFileInfo(path).fileName() + QStringLiteral(" ") + parameters;
+            parts.startProgram = [this](const QString& path, const QStringList& arguments) {
+                started << QFileInfo(path).fileName() + QStringLiteral(" ") + arguments.join(u'\n');
             };
         parts.pumpEvents = [this] {
             QCoreApplication::processEvents();
@@ -136,7 +136,7 @@ struct Harness {
     InstanceLock lock{folder.filePath(QStringLiteral("QZ7Alerter.lock"))};
     ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(8, 0))};
     QStringList endings;
-    QStringList started;  // ERP clients: "file parameters"
+    QStringList started;  // ERP clients: "file argument\nargument..."
     std::function<void()> duringSlide;
     std::unique_ptr<frmAlerterTray> window;
 };
@@ -719,7 +719,7 @@ void frmAlerterTrayTest::doubleClickInThePopUpStartsTheRealClient() {
     Harness h(QString(), Harness::Stores::Created, Harness::Starter::Real);
     QFile client(h.folder.filePath(QLatin1String(qz7::test::kErpClientFile)));
     QVERIFY(client.open(QIODevice::WriteOnly));
-    client.write("#!/bin/sh\nprintf '%s\\n' \"$*\" > \"$(dirname \"$0\")/arguments.part\"\n"
+    client.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.part\"\n"
                  "mv \"$(dirname \"$0\")/arguments.part\" \"$(dirname \"$0\")/arguments.txt\"\n");
     client.close();
     client.setPermissions(client.permissions() | QFileDevice::ExeOwner);
@@ -734,7 +734,7 @@ void frmAlerterTrayTest::doubleClickInThePopUpStartsTheRealClient() {
     const QString recorded = h.folder.filePath(QStringLiteral("arguments.txt"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recorded), 10000);
     QCOMPARE(QString::fromUtf8(qz7::test::fileBytes(recorded)),
-             QStringLiteral("/U=malee /P=Lanna 99 /DTSID=3 /AB=002 /ULD=True /SN=PURPOAPPROVE\n"));
+             QStringLiteral("/U=malee\n/P=Lanna 99\n/DTSID=3\n/AB=002\n/ULD=True\n/SN=PURPOAPPROVE\n"));
 }
 
 void frmAlerterTrayTest::quittingIsNotTakenForTheCloseBox() {

@@ -40,13 +40,14 @@ QSize screenTwips() {
 struct Harness {
     Harness() {
         window = new frmAlerter({clock, folder.path(), [this] { return buildKeptConnections(folder.path()).CommandConnection; },
-                                 [this](const QString& path, const QString& parameters) {
-                                     started << path + QStringLiteral(" | ") + parameters;
+                                 [this](const QString& path, const QStringList& arguments) {
+                                     started << path + QStringLiteral(" | ") + arguments.join(u'\n');
                                  },
                                  [this] {
                                      ++steps;
                                      if (duringSlide) duringSlide();
-                                 }});
+                                 },
+                                 [this](const QString& text) { warnings << text; }});
     }
     ~Harness() {
         delete window.data();
@@ -63,7 +64,8 @@ struct Harness {
     qz7::test::TempFolder folder;
     ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(8, 0))};
     QPointer<frmAlerter> window;
-    QStringList started;
+    QStringList started;  // "path | argument\nargument..."
+    QStringList warnings;
     int steps = 0;
     std::function<void()> duringSlide;
 };
@@ -220,13 +222,28 @@ void frmAlerterTest::doubleClickStartsTheClientOnlyForASelectedRow() {
     // Every double-click starts one client.
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onRow);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onRow);
-    const QString expected = client.fileName() + QStringLiteral(" | /U=U1 /P=Po@2024 /DTSID=3 /ULD=True /SN=PURPOAPPROVE");
+    const QString expected = client.fileName() + QStringLiteral(" | /U=U1\n/P=Po@2024\n/DTSID=3\n/ULD=True\n/SN=PURPOAPPROVE");
     QCOMPARE(h.started, (QStringList{expected, expected}));
 
     // A selected key whose row is gone starts nothing.
     h.window->selectedKey = QStringLiteral("K-8");
     h.window->RUNNow();
     QCOMPARE(h.started.size(), 2);
+    QVERIFY(h.warnings.isEmpty());
+
+    // A password enciphered under another store password is never passed on empty: the client is
+    // not started and the user is told to enter it again.
+    AlertRow lost = alertRow(9);
+    lost.password = AlertPassword(qz7::crypto::encipherText(QStringLiteral("Po@2024"), QStringLiteral("old key")), kKey);
+    h.window->clearRows();
+    h.window->addRow(lost);
+    const QPoint onLost = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onLost);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onLost);
+    QCOMPARE(h.started.size(), 2);
+    QCOMPARE(h.warnings.size(), 1);
+    QVERIFY(h.warnings[0].contains(QStringLiteral("task 9")));
+    QVERIFY(h.warnings[0].contains(QStringLiteral("again")));
 }
 
 void frmAlerterTest::closeBoxUnloadsEvenDuringTheSlide() {
