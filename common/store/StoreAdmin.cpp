@@ -1,5 +1,7 @@
 #include "StoreAdmin.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include "StoreConnection.h"
 #include "StoreFiles.h"
 #include "StorePassword.h"
+#include "StorePasswordValues.h"
 #include "StoreSchema.h"
 #include "db/NativePath.h"
 #include "db/Open.h"
@@ -241,20 +244,36 @@ QStringList contentFingerprint(db::Connection& store) {
     return fingerprint;
 }
 
-// Writes a copy of the store under the new password and proves that it opens and is complete.
-void exportStore(const QString& path, const QString& staged, const QString& oldPassword,
-                 const QString& newPassword) {
+// The copy gets the access bits of the store it replaces (an owner-only store stays owner-only).
+void keepFileMode(const QString& from, const QString& to) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(from).constData(), &status) != 0 ||
+        ::chmod(QFile::encodeName(to).constData(), status.st_mode & 07777) != 0)
+        throw fileError(QStringLiteral("Cannot give the new copy the access rights of"), from);
+}
+
+// Writes a copy of the store under the new password, with the values enciphered by the store
+// password enciphered anew, and proves that it opens and is complete. Gives the values that could
+// not be carried over.
+QStringList exportStore(const QString& path, const QString& staged, const QString& oldPassword,
+                        const QString& newPassword) {
     removeLeftover(staged);
     db::SqlCipherConnection source(path, oldPassword);
     source.exportTo(staged, newPassword);
+    keepFileMode(path, staged);
     const QStringList expected = contentFingerprint(source);
     db::SqlCipherConnection copy(staged, newPassword);
+    db::Transaction transaction(copy);
+    const QStringList unreadable =
+        reencipherStorePasswordValues(copy, QFileInfo(path).fileName(), oldPassword, newPassword);
+    transaction.commit();
     if (contentFingerprint(copy) != expected)
         throw db::Error(
             db::errc::kAccessError,
             QStringLiteral("The re-encrypted copy of \"%1\" does not hold the same content.")
                 .arg(db::nativePath(path)),
             db::storeErrorSource(path));
+    return unreadable;
 }
 
 // Records the new password where the programs read it, and proves it was written. Replacing
@@ -360,7 +379,7 @@ RekeyResult rekeyStores(const QString& folder, const QString& oldPassword,
     try {
         for (const QString& file : plan.files) {
             const RekeyPaths paths = rekeyPaths(folder, file);
-            exportStore(paths.target, paths.staged, oldPassword, newPassword);
+            result.unreadableValues << exportStore(paths.target, paths.staged, oldPassword, newPassword);
         }
         for (const QString& file : plan.files) swapIn(rekeyPaths(folder, file));
         savePasswordSetting(folder, newPassword, result);

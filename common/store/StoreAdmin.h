@@ -40,6 +40,9 @@ struct RekeyResult : StoreAdminResult {
     bool environmentOverrides =
         false;  // QZ7_STORE_PASSWORD is set: the administrator must change it
     bool unfinished = false;  // the change was cut short; recoverInterruptedRekey finishes it
+    // Values enciphered with the store password that did not decipher with the old one and were
+    // left as they were ("task 3 of QZ7Alerter.dat"): they must be entered again.
+    QStringList unreadableValues;
 };
 
 // Creates every store file, encrypted with the password, with its tables and views and, with
@@ -51,7 +54,8 @@ StoreAdminResult initStores(const QString& folder, const QString& password, bool
 // Opens every store with the password and reports each one; ok when every store opens.
 StoreAdminResult checkStores(const QString& folder, const QString& password);
 
-// Re-encrypts every store with the new password in one step: either all stores take the new
+// Re-encrypts every store with the new password in one step, the values the stores keep
+// enciphered with the store password (see StorePasswordValues.h) enciphered anew with it: either all stores take the new
 // password or all keep the old one, byte for byte. Then records the new password in qz7.ini,
 // unless QZ7_STORE_PASSWORD overrides it. The change is recorded in a journal beside the stores and
 // every old file is kept until the settings name the new password, so that a change cut short at

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <map>
 
 #include "TestSupport.h"
+#include "crypto/TextCipher.h"
 #include "db/Open.h"
 #include "settings/Qz7Settings.h"
 #include "store/StoreAdmin.h"
@@ -174,6 +176,34 @@ TEST_F(StoreRekey, EveryStoreTakesTheNewPasswordAndTheSettingRecordsIt) {
     const QStringList leftovers =
         QDir(folder.path()).entryList({QStringLiteral("*.qz7*")}, QDir::Files | QDir::Dirs);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
+}
+
+// The task passwords are enciphered with the store password: they follow it, and one that did not
+// decipher before is named and left as it was. Each store keeps its access rights.
+TEST_F(StoreRekey, TaskPasswordsAndFileModesFollowTheChange) {
+    TempFolder sample;
+    ASSERT_TRUE(store::initStores(sample.path(), kPassword, true, false).ok);
+    const QString alerter = sample.file(store::kAlerterStore);
+    const QString lost = crypto::encipherText(QStringLiteral("x"), QStringLiteral("another password"));
+    db::openUnpooled(store::StoreConnectionString(alerter, kPassword))
+        ->execute(QStringLiteral("UPDATE QZ7TAlerterTask SET TALTUserPassword = ? WHERE TALTID = 1"), {lost});
+    namespace fs = std::filesystem;
+    const std::pair<QString, fs::perms> modes[] = {
+        {alerter, fs::perms::owner_read | fs::perms::owner_write},
+        {sample.file(store::kConfigStore), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const auto& [file, mode] : modes) fs::permissions(file.toStdString(), mode);
+
+    const auto result = store::rekeyStores(sample.path(), kPassword, kNewPassword);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.unreadableValues, QStringList{QStringLiteral("task 1 of QZ7Alerter.dat")});
+    const auto tasks = db::openUnpooled(store::StoreConnectionString(alerter, kNewPassword))
+                           ->rows(QStringLiteral("SELECT TALTID, TALTUserPassword FROM QZ7TAlerterTask ORDER BY 1"));
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0].at(1).toString(), lost);
+    EXPECT_EQ(crypto::decipherText(tasks[1].at(1).toString(), kNewPassword), QStringLiteral("Lanna 99"));
+    for (const auto& [file, mode] : modes)
+        EXPECT_EQ(fs::status(file.toStdString()).permissions(), mode) << file.toStdString();
 }
 
 TEST_F(StoreRekey, ADamagedStoreStopsTheRekeyBeforeAnyStoreChanges) {

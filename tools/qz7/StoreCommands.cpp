@@ -191,6 +191,10 @@ int runRekey(const StoreArgs& args, QTextStream&, QTextStream& out, QTextStream&
     }
     printReports(result.stores, out);
     reportPasswordSetting(result, args.folder, out);
+    if (!result.unreadableValues.isEmpty())
+        err << kProgram << " rekey: these passwords did not decipher with the old store password and "
+                           "were left as they were; enter them again: "
+            << result.unreadableValues.join(QStringLiteral(", ")) << "\n";
     return kExitOk;
 }
 
