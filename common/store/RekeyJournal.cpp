@@ -12,6 +12,7 @@
 
 #include "OwnerOnlyFile.h"
 #include "StoreFiles.h"
+#include "StoreFolderLock.h"
 #include "db/Error.h"
 #include "db/NativePath.h"
 #include "settings/Qz7Settings.h"
@@ -21,7 +22,6 @@ namespace qz7::store {
 namespace {
 
 const QString kJournalName = QStringLiteral("qz7rekey.journal");
-const QString kLockName = QStringLiteral("qz7rekey.lock");
 
 const QString kStageKey = QStringLiteral("stage");
 const QString kStoresKey = QStringLiteral("stores");
@@ -136,19 +136,8 @@ std::optional<RekeyPlan> readRekeyJournal(const QString& folder) {
     return plan;
 }
 
-std::unique_ptr<QLockFile> lockRekey(const QString& folder, QString& holder) {
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockName));
-    lock->setStaleLockTime(0);  // a long change is not stale; only one whose process is gone
-    if (lock->tryLock(0)) return lock;
-    if (lock->error() != QLockFile::LockFailedError)
-        fileFailure(QStringLiteral("Cannot create the lock file"), QDir(folder).filePath(kLockName),
-                    QStringLiteral("the folder is not writable"));
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    lock->getLockInfo(&pid, &host, &application);
-    holder = QStringLiteral("process %1").arg(pid);
-    return nullptr;
+std::unique_ptr<FileLock> lockRekey(const QString& folder, QString& holder, int waitMs) {
+    return FileLock::take(StoreFolderLock::lockFilePath(folder), FileLock::Mode::Exclusive, waitMs, holder);
 }
 
 bool hasInterruptedWrites(const QString& folder) {

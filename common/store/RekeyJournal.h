@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
+
+#include "FileLock.h"
 
 namespace qz7::store {
 
@@ -41,9 +42,10 @@ void writeRekeyJournal(const QString& folder, const RekeyPlan& plan);
 // journal when it cannot be read or names a file that is not a store of the toolset.
 std::optional<RekeyPlan> readRekeyJournal(const QString& folder);
 
-// Held while a change of the store password runs or is finished, so that no second change or
-// recovery moves the same files. Empty when another live process holds it; holder then says which.
-std::unique_ptr<QLockFile> lockRekey(const QString& folder, QString& holder);
+// The stores' folder lock (StoreFolderLock.h) held alone while a change of the store password
+// runs or is finished, so that neither a second change nor any write meets the files being moved.
+// Waits up to waitMs for its holders; empty when they keep it, holder then says which processes.
+std::unique_ptr<FileLock> lockRekey(const QString& folder, QString& holder, int waitMs);
 
 // What writes of the journal and the settings that were cut short left in the folder (private
 // folders, which may hold a password that never took effect), and their removal, with the lock

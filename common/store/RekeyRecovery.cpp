@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "RekeyJournal.h"
+#include "StoreFolderLock.h"
 #include "db/Error.h"
 #include "db/NativePath.h"
 #include "db/Open.h"
@@ -110,12 +111,13 @@ RekeyRecovery recoverInterruptedRekey(const QString& folder) {
     std::optional<RekeyPlan> plan;
     try {
         QString holder;
-        const auto lock = lockRekey(folder, holder);
-        if (!lock && !recorded) return {};  // the leftovers may be the running change's own
+        // Leftovers alone are no reason to wait: they may be the running change's own.
+        const auto lock = lockRekey(folder, holder, recorded ? StoreFolderLock::kWaitMs : 0);
+        if (!lock && !recorded) return {};
         if (!lock)
             return {RekeyRecovery::Outcome::Refused,
-                    QStringLiteral("The store password in %1 is being changed by %2; try again "
-                                   "when it has finished.")
+                    QStringLiteral("The stores in %1 are in use by %2 while a change of the store "
+                                   "password waits to be finished; try again when it has finished.")
                         .arg(db::nativePath(folder), holder)};
         removeInterruptedWrites(folder);
         plan = readRekeyJournal(folder);

@@ -1,6 +1,8 @@
 #include "StoreAdmin.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include "RekeyJournal.h"
 #include "SampleData.h"
 #include "StoreConnection.h"
+#include "StoreFolderLock.h"
 #include "StoreFiles.h"
 #include "StorePassword.h"
 #include "StorePasswordValues.h"
@@ -153,6 +156,13 @@ StoreAdminResult initStores(const QString& folder, const QString& password, bool
             QStringLiteral("The folder \"%1\" cannot be created.").arg(db::nativePath(folder));
         return result;
     }
+    std::unique_ptr<StoreFolderLock> lock;
+    try {
+        lock = std::make_unique<StoreFolderLock>(folder, StoreFolderLock::Access::Write);
+    } catch (const db::Error& error) {
+        result.error = error.text() + QStringLiteral(" Nothing was created.");
+        return result;
+    }
     result.stores = surveyFolder(folder);
     result.existing = filesWithStatus(result.stores, StoreStatus::Ok);
     if (!keepExisting && !result.existing.isEmpty()) {
@@ -247,9 +257,11 @@ QStringList contentFingerprint(db::Connection& store) {
 // The copy gets the access bits of the store it replaces (an owner-only store stays owner-only).
 void keepFileMode(const QString& from, const QString& to) {
     struct stat status {};
-    if (::stat(QFile::encodeName(from).constData(), &status) != 0 ||
-        ::chmod(QFile::encodeName(to).constData(), status.st_mode & 07777) != 0)
-        throw fileError(QStringLiteral("Cannot give the new copy the access rights of"), from);
+    const int copy = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_CLOEXEC);
+    const bool kept = copy >= 0 && ::stat(QFile::encodeName(from).constData(), &status) == 0 &&
+                      ::fchmod(copy, status.st_mode & 07777) == 0;
+    if (copy >= 0) ::close(copy);
+    if (!kept) throw fileError(QStringLiteral("Cannot give the new copy the access rights of"), from);
 }
 
 // Writes a copy of the store under the new password, with the values enciphered by the store
@@ -348,17 +360,15 @@ RekeyResult rekeyStores(const QString& folder, const QString& oldPassword,
         return result;
     }
     QString holder;
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
     try {
-        lock = lockRekey(folder, holder);
+        lock = lockRekey(folder, holder, StoreFolderLock::kWaitMs);
     } catch (const db::Error& error) {
         result.error = error.text() + QStringLiteral(" No store was changed.");
         return result;
     }
     if (!lock) {
-        result.error = QStringLiteral(
-                           "The password of the stores in \"%1\" is being changed by "
-                           "%2; no store was changed.")
+        result.error = QStringLiteral("The stores in \"%1\" are in use by %2; no store was changed.")
                            .arg(db::nativePath(folder), holder);
         return result;
     }

@@ -135,7 +135,7 @@ TEST_F(RekeyRecovery, AJournalThatNamesAnotherFileMovesNothing) {
 TEST_F(RekeyRecovery, AChangeInProgressIsLeftToItsProcess) {
     interruptChange(folder.path(), 1);
     QString holder;
-    const auto lock = store::lockRekey(folder.path(), holder);
+    const auto lock = store::lockRekey(folder.path(), holder, 0);
     ASSERT_TRUE(lock);
     const auto before = snapshot(folder.path());
     const auto busy = store::recoverInterruptedRekey(folder.path());

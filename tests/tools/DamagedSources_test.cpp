@@ -314,10 +314,9 @@ TEST_F(DamagedSources, AReadOnlyStoreFolderNamesTheFileItCannotWrite) {
                      << run.err.toStdString();
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, cli::kExitFailed) << run.err.toStdString();
-    // The first file a publish makes in the store folder is the catalogue store's lock.
+    // The first file a publish makes in the store folder is the stores' lock.
     EXPECT_TRUE(run.err.contains(
-        QStringLiteral("The lock file \"%1.lock\" of the catalogue store cannot be made: the "
-                       "folder is not writable")
-            .arg(QDir::toNativeSeparators(catalogueStore()))))
+        QStringLiteral("The lock file \"%1\" cannot be made: the folder is not writable.")
+            .arg(QDir::toNativeSeparators(QFileInfo(catalogueStore()).absolutePath() + "/qz7stores.lock"))))
         << run.err.toStdString();
 }

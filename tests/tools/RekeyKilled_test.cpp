@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Qz7Run.h"
+#include "crypto/TextCipher.h"
 #include "db/Open.h"
 #include "db/sqlcipher/SqlCipherConnection.h"
 #include "settings/Qz7Settings.h"
@@ -48,7 +49,7 @@ QStringList killAt(const QString& call, int when, const QString& path = QString(
                   << QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(when);
 }
 
-// Every table's definition and rows, and every view's definition, in a stable order.
+// Every table's definition and rows (enciphered values deciphered), and every view's definition, in a stable order.
 QStringList storeContent(const QString& path, const QString& password) {
     db::SqlCipherConnection store(path, password);
     QStringList content;
@@ -61,7 +62,12 @@ QStringList storeContent(const QString& path, const QString& password) {
         for (const db::Row& row : store.rows(QStringLiteral("SELECT * FROM ") +
                                              store.quoteIdentifier(object.at(1).toString()))) {
             QStringList values;
-            for (const QVariant& value : row) values << value.toString();
+            // Values enciphered with the store password are compared by what they hold: a
+            // change of the password enciphers them anew.
+            for (const QVariant& value : row)
+                values << (value.toString().startsWith(QLatin1String("Q7C1:"))
+                               ? crypto::decipherText(value.toString(), password)
+                               : value.toString());
             rows << values.join(u'|');
         }
         rows.sort();
@@ -142,7 +148,7 @@ protected:
             QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QString& kept :
              store::allStoreFiles() +
-                 QStringList{QStringLiteral("qz7.ini"), QStringLiteral("qz7rekey.lock")})
+                 QStringList{QStringLiteral("qz7.ini"), QStringLiteral("qz7stores.lock")})
             left.removeAll(kept);
         EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
     }
@@ -259,7 +265,7 @@ TEST_F(RekeyKilled, TheSettingsAreNeverReadableByOthers) {
                              rest.contains(QLatin1String("O_TMPFILE"));
         const bool storeFile =
             name.endsWith(QLatin1String("-journal")) || name.endsWith(store::kStagedSuffix) ||
-            name == QLatin1String("qz7rekey.lock") || name == QLatin1String("calls.log");
+            name == QLatin1String("qz7stores.lock") || name == QLatin1String("calls.log");
         if (!creates || storeFile) continue;
         settingsWrites += name.startsWith(QLatin1String(".qz7.ini")) ? 1 : 0;
         EXPECT_TRUE(rest.contains(line.contains(QLatin1String("mkdir(")) ? QLatin1String("0700")

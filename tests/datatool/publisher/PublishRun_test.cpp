@@ -324,10 +324,10 @@ TEST_F(PublishRunTest, SecondPublishIntoTheFolderIsToldTheStoreIsInUse) {
             const QString store = QDir::toNativeSeparators(
                 store::storePath(folder.path(), store::kCatalogueStore));
             EXPECT_TRUE(error.text().startsWith(
-                QStringLiteral("Another publish is using the catalogue store \"%1\" (")
+                QStringLiteral("Another publish is using the catalogue store \"%1\": ")
                     .arg(store)))
                 << error.text().toStdString();
-            EXPECT_TRUE(error.text().contains(QStringLiteral("process %1").arg(::getpid())));
+            EXPECT_TRUE(error.text().contains(QStringLiteral("(process %1)").arg(::getpid())));
         }
         EXPECT_EQ(catalogueRows(), before);
     }
