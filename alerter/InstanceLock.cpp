@@ -4,12 +4,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "db/Error.h"
+
 namespace qz7::alerter {
 
-InstanceLock::InstanceLock(QString lockFilePath) : path_(std::move(lockFilePath)), lock_(path_) {
-    // The lock is held for days: never judge it stale by its age, only by its owner being gone.
-    lock_.setStaleLockTime(0);
-}
+InstanceLock::InstanceLock(QString lockFilePath) : path_(std::move(lockFilePath)) {}
 
 QString InstanceLock::defaultPath(const QString& executableName) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -18,12 +17,17 @@ QString InstanceLock::defaultPath(const QString& executableName) {
 }
 
 bool InstanceLock::anotherInstanceRunning() {
-    if (lock_.isLocked()) return false;
+    if (lock_) return false;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    if (lock_.tryLock(0)) return false;
-    // Only a lock held by a live process means another copy; a lock file that cannot be made
-    // at all (no such folder, no rights) must not keep the program from starting.
-    return lock_.error() == QLockFile::LockFailedError;
+    QString holder;
+    try {
+        lock_ = store::FileLock::take(path_, store::FileLock::Mode::Exclusive, 0, holder);
+    } catch (const db::Error&) {
+        // A lock file that cannot be made at all (no such folder, no rights) must not keep the
+        // program from starting.
+        return false;
+    }
+    return !lock_;
 }
 
 }  // namespace qz7::alerter

@@ -12,6 +12,10 @@ struct KeptConnections {
     QString ConfigConnection;   // Config.dat
 };
 
+// How long a write to the task store waits for a change of the store password to end: short, as
+// the program's window waits with it.
+constexpr int kStoreLockWaitMs = 1000;
+
 // The three texts for the stores in programFolder, in that order.
 KeptConnections buildKeptConnections(const QString& programFolder);
 

@@ -8,6 +8,7 @@
 #include "runtime/SharedUtility.h"
 #include "runtime/SkipOnError.h"
 #include "tasks/AlerterTaskStore.h"
+#include "store/StoreFolderLock.h"
 
 namespace qz7::alerter {
 
@@ -42,6 +43,7 @@ std::optional<TaskRecord> readTask(const QString& alerterConnection, qint32 id) 
 }
 
 void stampRun(const QString& alerterConnection, qint32 id, const QDateTime& now, const QVariant& runCount) {
+    const auto lock = store::StoreFolderLock::forStoreOf(alerterConnection, kStoreLockWaitMs);
     const db::ConnectionPtr store = db::open(alerterConnection);
     store->execute(QStringLiteral("UPDATE QZ7TAlerterTask SET TALTLastRun = ?, TALTRunCount = ? WHERE TALTID = ?"),
                    {wholeSeconds(now), nextRunCount(runCount), id});

@@ -4,6 +4,8 @@
 #include "db/Open.h"
 #include "runtime/DataHelper.h"
 #include "runtime/SharedUtility.h"
+#include "KeptConnections.h"
+#include "store/StoreFolderLock.h"
 
 namespace qz7::alerter {
 
@@ -68,6 +70,7 @@ std::optional<TaskRecord> loadTask(const QString& alerterConnection, qint32 id) 
 
 void saveTask(const QString& alerterConnection, const TaskEntries& entries, const QDateTime& now,
               const QString& cipherKey, QString& taskIdText) {
+    const auto lock = store::StoreFolderLock::forStoreOf(alerterConnection, kStoreLockWaitMs);
     const db::ConnectionPtr store = db::open(alerterConnection);
     db::Transaction transaction(*store);
     if (taskIdText.isEmpty())
@@ -91,6 +94,7 @@ void saveTask(const QString& alerterConnection, const TaskEntries& entries, cons
 }
 
 int removeTask(const QString& alerterConnection, qint32 id) {
+    const auto lock = store::StoreFolderLock::forStoreOf(alerterConnection, kStoreLockWaitMs);
     const db::ConnectionPtr store = db::open(alerterConnection);
     return store->execute(QStringLiteral("DELETE From QZ7TAlerterTask where TALTID=?"), {id});
 }

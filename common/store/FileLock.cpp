@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStringList>
@@ -69,6 +70,16 @@ int openLockFile(const QString& path) {
     cannotMake(path, EACCES);
 }
 
+// The sole holder writes its process id and program name into the file, for people who look;
+// the lock itself never depends on what the file holds.
+void describeHolder(int descriptor) {
+    const QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                            QCoreApplication::applicationName().toUtf8() + '\n';
+    if (::ftruncate(descriptor, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(descriptor, text.constData(), size_t(text.size()), 0);
+    }
+}
+
 // The name of a process as the system keeps it (never its command line, which may hold secrets).
 QString processName(const QString& pid) {
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
@@ -103,8 +114,10 @@ std::unique_ptr<FileLock> FileLock::take(const QString& path, Mode mode, int wai
             // it between the open and the lock.
             struct stat opened {}, named {};
             if (::fstat(descriptor, &opened) == 0 && ::stat(encoded(path).constData(), &named) == 0 &&
-                sameFile(opened, named))
+                sameFile(opened, named)) {
+                if (mode == Mode::Exclusive) describeHolder(descriptor);
                 return std::unique_ptr<FileLock>(new FileLock(path, mode, descriptor));
+            }
             ::close(descriptor);
             continue;
         }

@@ -9,6 +9,7 @@
 #include "catalogue/KeyRemoval.h"
 #include "db/Open.h"
 #include "runtime/TextFileWriter.h"
+#include "store/StoreFolderLock.h"
 
 namespace qz7::cleaner {
 
@@ -88,6 +89,7 @@ void rewriteForKeptRemovals(std::vector<CleanStep> steps, int removed,
 // connection closes on the way out of a failure.
 void clean(const QString& connectionText, const CleanOptions& options, CleanSink& sink,
            CleanResult& result) {
+    const auto folderLock = store::StoreFolderLock::forStoreOf(connectionText);  // a store: see StoreFolderLock.h
     const db::ConnectionPtr connection = db::open(connectionText);
     const std::unique_ptr<catalogue::KeyRemoval> removal = catalogue::openKeyRemoval(*connection);
     const OutsideTransaction settings(*removal);

@@ -6,6 +6,7 @@
 #include "CopyPlans.h"
 #include "TableCopy.h"
 #include "db/Open.h"
+#include "store/StoreFolderLock.h"
 
 namespace qz7::update {
 
@@ -118,6 +119,9 @@ QString rowsText(const std::vector<TableRows>& rows) {
 UpdateResult runUpdate(const UpdateOptions& options, UpdateSink& sink) {
     UpdateResult result;
     try {
+        // A store target is written under its folder's lock, so that no change of the store
+        // password replaces the file under the run; released after the commit.
+        const auto folderLock = store::StoreFolderLock::forStoreOf(options.toText);
         const db::ConnectionPtr source = db::open(sourceText(options));
         const db::ConnectionPtr target = db::open(options.toText);
         // An Access/Jet target refuses here, before anything is read or written.

@@ -50,11 +50,18 @@ TEST_F(InstanceLockTest, FirstCopyTakesTheLockAndASecondFindsIt) {
     EXPECT_TRUE(second.holdsLock());
 }
 
-TEST_F(InstanceLockTest, LockOfAnEndedProcessIsTakenOver) {
-    writeLockFile(lockPath(), endedProcessId(), QStringLiteral("QZ7Alerter"));
-    InstanceLock lock(lockPath());
-    EXPECT_FALSE(lock.anotherInstanceRunning());
-    EXPECT_TRUE(lock.holdsLock());
+TEST_F(InstanceLockTest, LockFileOfAnEndedProcessOrAnEmptyOneIsTakenOver) {
+    for (const qint64 pid : {endedProcessId(), qint64(-1)}) {
+        if (pid > 0) {
+            writeLockFile(lockPath(), pid, QStringLiteral("QZ7Alerter"));
+        } else {
+            QFile empty(lockPath());  // cut short while it was written
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        InstanceLock lock(lockPath());
+        EXPECT_FALSE(lock.anotherInstanceRunning()) << pid;
+        EXPECT_TRUE(lock.holdsLock());
+    }
 }
 
 TEST_F(InstanceLockTest, LockWhoseProcessIdNowBelongsToAnotherProgramIsTakenOver) {

@@ -10,6 +10,7 @@
 #include "import/JetImport.h"
 #include "settings/Qz7Settings.h"
 #include "db/NativePath.h"
+#include "store/StoreFolderLock.h"
 
 namespace qz7::cli {
 
@@ -79,6 +80,8 @@ int runImportCommand(const QStringList& args, QTextStream& in, QTextStream& out,
     const QString storePassword =
         settings::readSettings(QFileInfo(parsed.destination).absolutePath()).storePassword;
     try {
+        const store::StoreFolderLock lock(QFileInfo(parsed.destination).absolutePath(),
+                                          store::StoreFolderLock::Access::Write);
         const import::JetImportResult result =
             import::importJetFile(parsed.source, parsed.sourcePassword.value_or(storePassword),
                                   parsed.destination, storePassword);
