@@ -88,16 +88,6 @@ QString withoutKeyword(const QString& text) {
     return QString(text).remove(keyword);
 }
 
-QVariant numberValue(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!number.match(text).hasMatch()) return QVariant();
-    bool whole = false;
-    const qlonglong integer = text.toLongLong(&whole);
-    if (whole) return integer;
-    return text.toDouble();
-}
-
 // "::character varying", "::numeric(10,2)::text": nothing but PostgreSQL casts.
 bool onlyCasts(const QString& rest) {
     static const QRegularExpression casts(
@@ -138,7 +128,7 @@ QVariant defaultValue(const QString& expression, DefaultSyntax syntax) {
         const QString rest = end < 0 ? QString() : text.mid(end);
         if (end > 0 && (rest.trimmed().isEmpty() || onlyCasts(rest))) {
             const QString value = literalText(text, start, end, escapes);
-            const QVariant number = castsToNumber(rest) ? numberValue(value) : QVariant();
+            const QVariant number = castsToNumber(rest) ? decimalNumber(value) : QVariant();
             return number.isValid() ? number : QVariant(value);
         }
         return text;
@@ -148,11 +138,21 @@ QVariant defaultValue(const QString& expression, DefaultSyntax syntax) {
     if (word.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return QStringLiteral("");
     if (word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return qlonglong(1);
     if (word.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return qlonglong(0);
-    const QVariant number = numberValue(word);
+    const QVariant number = decimalNumber(word);
     if (number.isValid() &&
         (word == text || onlyCasts(text.mid(text.indexOf(QStringLiteral("::"))))))
         return number;
     return text;
+}
+
+QVariant decimalNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(text).hasMatch()) return QVariant();
+    bool whole = false;
+    const qlonglong integer = text.toLongLong(&whole);
+    if (whole) return integer;
+    return text.toDouble();
 }
 
 }  // namespace qz7::catalogue

@@ -1,7 +1,6 @@
 #include "JetTypeMap.h"
 
-#include <QRegularExpression>
-
+#include "DefaultExpression.h"
 #include "SchemaCatalogue.h"
 #include "db/jet/JetFile.h"
 
@@ -66,15 +65,6 @@ bool isQuoted(const QString& text) {
            text.back() == text.front();
 }
 
-QVariant numberValue(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!number.match(text).hasMatch()) return QVariant();
-    bool whole = false;
-    const qlonglong integer = text.toLongLong(&whole);
-    return whole ? QVariant(integer) : QVariant(text.toDouble());
-}
-
 QVariant booleanValue(const QString& text) {
     for (const char* word : {"Yes", "True", "On"})
         if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return qlonglong(1);
@@ -100,7 +90,7 @@ QVariant jetDefaultValue(const QString& expression, int adoType) {
     if (text.startsWith(u'=')) text = text.mid(1).trimmed();  // Access stores "=0" and "0" alike
     if (text.isEmpty()) return QStringLiteral("");
     if (isQuoted(text)) return unquoted(text);
-    const QVariant number = numberValue(text);
+    const QVariant number = decimalNumber(text);
     if (number.isValid()) return number;
     if (adoType == ado::kBoolean) {
         const QVariant flag = booleanValue(text);
