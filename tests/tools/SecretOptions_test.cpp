@@ -270,4 +270,33 @@ TEST_F(ConnectionFile, AFileThatCannotServeIsNamedAndItsTextNeverShown) {
     EXPECT_FALSE(QFile::exists(outFile()));
 }
 
+// The connection file, and a store beside the program when --store-folder names another folder,
+// are inputs of the publish: an output in their place is refused before the run, and they stay.
+TEST_F(ConnectionFile, AnOutputNeverTakesThePlaceOfTheConnectionFileOrAProgramStore) {
+    const QByteArray text = connection().toUtf8() + "\n";
+    writeFile(folder.file("source.txt"), text);
+    ASSERT_TRUE(QFile::link(folder.file("source.txt"), folder.file("source-link.sql")));
+    const QString programStore = store::storePath(store::programFolder(), store::kSystemDatabase);
+    ASSERT_FALSE(QFile::exists(programStore)) << "a store beside the test program";
+    const struct {
+        QString out;
+        const char* refused;
+    } cases[] = {
+        {folder.file("source.txt"), "the connection file (--connection-file)"},
+        {folder.file("source-link.sql"), "the connection file (--connection-file)"},
+        {programStore, "the store QZ7database.mdb of the program folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out.toStdString());
+        const Outcome outcome = runQz7({"publish", "--store-folder", folder.path(), "--out", c.out,
+                                        "--connection-file", folder.file("source.txt")});
+        EXPECT_EQ(outcome.status, cli::kExitFailed);
+        EXPECT_TRUE(outcome.err.contains(QStringLiteral("would take the place of ") + c.refused))
+            << outcome.err.toStdString();
+        EXPECT_EQ(test::fileBytes(folder.file("source.txt")), text);
+    }
+    EXPECT_FALSE(QFile::exists(programStore));
+    QFile::remove(programStore);  // a failed check leaves no file beside the test program
+}
+
 }  // namespace
