@@ -185,42 +185,17 @@ TEST(ServerProviders, AFirebirdRoleIsPassedOn) {
 // The real servers are reached with the same options (the tests above).
 TEST(ServerProviders, AServerThatNeverAnswersFailsWithinTheConnectTimeout) {
     const test::SilentListener listener;
-    const QString port = QString::number(listener.port());
-    const QString login = QStringLiteral(";User ID=u;Password=Secret7;Connect Timeout=2");
-    const struct {
-        const char* kind;
-        QString text;
-        QString named;
-    } cases[] = {
-        {"PostgreSQL",
-         "Provider=PostgreSQL;Data Source=127.0.0.1;Port=" + port + ";Initial Catalog=erp" + login,
-         "127.0.0.1:" + port + "/erp"},
-        {"MariaDB",
-         "Provider=MariaDB;Data Source=127.0.0.1;Port=" + port + ";Initial Catalog=erp" + login,
-         "127.0.0.1:" + port + "/erp"},
-        {"Firebird", "Provider=Firebird;Data Source=127.0.0.1/" + port + ":/srv/erp.fdb" + login,
-         "127.0.0.1/" + port + ":/srv/erp.fdb"},
-        {"Firebird by URL",
-         "Provider=IBProvider;Data Source=inet://127.0.0.1:" + port + "//srv/erp.fdb" + login,
-         "inet://127.0.0.1:" + port + "//srv/erp.fdb"},
-        {"SQL Server through FreeTDS",
-         "Provider=SQLOLEDB;Data Source=127.0.0.1," + port + ";Initial Catalog=erp" + login,
-         "127.0.0.1:" + port + "/erp"},
-        {"PostgreSQL through ODBC",
-         "Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + port +
-             ";Database=erp;Uid=u;Pwd=Secret7;Connect Timeout=2",
-         "127.0.0.1/erp"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
+    for (const test::ServerTarget& target : listener.targets()) {
+        SCOPED_TRACE(target.kind.toStdString());
         QElapsedTimer clock;
         clock.start();
         try {
-            db::open(c.text);
+            db::open(target.text);
             ADD_FAILURE() << "a server that never answers was opened";
         } catch (const db::Error& e) {
             EXPECT_EQ(e.number(), db::errc::kServerTimeout) << e.text().toStdString();
-            EXPECT_TRUE(e.text().contains(c.named + QStringLiteral(" did not answer within 2 s")))
+            EXPECT_TRUE(
+                e.text().contains(target.named + QStringLiteral(" did not answer within 2 s")))
                 << e.text().toStdString();
             EXPECT_FALSE((e.text() + e.source()).contains(QLatin1String("Secret7")));
         }

@@ -33,4 +33,26 @@ SilentListener::~SilentListener() {
     ::close(fd_);
 }
 
+std::vector<ServerTarget> SilentListener::targets() const {
+    const QString port = QString::number(port_);
+    const QString login = QStringLiteral(";User ID=u;Password=Secret7;Connect Timeout=2");
+    const QString server = QStringLiteral("127.0.0.1:") + port + QStringLiteral("/erp");
+    const QString database = QStringLiteral(";Initial Catalog=erp") + login;
+    return {
+        {"PostgreSQL", "Provider=PostgreSQL;Data Source=127.0.0.1;Port=" + port + database, server},
+        {"MariaDB", "Provider=MariaDB;Data Source=127.0.0.1;Port=" + port + database, server},
+        {"Firebird", "Provider=Firebird;Data Source=127.0.0.1/" + port + ":/srv/erp.fdb" + login,
+         "127.0.0.1/" + port + ":/srv/erp.fdb"},
+        {"Firebird by URL",
+         "Provider=IBProvider;Data Source=inet://127.0.0.1:" + port + "//srv/erp.fdb" + login,
+         "inet://127.0.0.1:" + port + "//srv/erp.fdb"},
+        {"SQL Server through FreeTDS", "Provider=SQLOLEDB;Data Source=127.0.0.1," + port + database,
+         server},
+        {"PostgreSQL through ODBC",
+         "Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + port +
+             ";Database=erp;Uid=u;Pwd=Secret7;Connect Timeout=2",
+         "127.0.0.1/erp"},
+    };
+}
+
 }  // namespace qz7::test

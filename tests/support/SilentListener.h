@@ -1,6 +1,16 @@
 #pragma once
 
+#include <QString>
+#include <vector>
+
 namespace qz7::test {
+
+// A connection text that reaches a server, and the name an error gives that server by.
+struct ServerTarget {
+    QString kind;
+    QString text;
+    QString named;
+};
 
 // A server that takes connections and never says a word: a socket listening on a free loopback
 // port that never calls accept(). The kernel completes each connection from the backlog, so a
@@ -14,6 +24,10 @@ public:
     SilentListener& operator=(const SilentListener&) = delete;
 
     int port() const { return port_; }
+    // A text for each kind of server and its providers' spellings (PostgreSQL, MariaDB,
+    // Firebird by name and by URL, SQL Server through FreeTDS, PostgreSQL through ODBC), all
+    // reaching this listener, with the password Secret7 and a Connect Timeout of 2 s.
+    std::vector<ServerTarget> targets() const;
 
 private:
     int fd_ = -1;

@@ -143,33 +143,17 @@ TEST_F(CompareCommand, AFailureExitsWithTwoAndNamesTheSide) {
 TEST_F(CompareCommand, AServerThatNeverAnswersEndsTheCommandWithTwo) {
     const QString from = sqlite("from.db", {"CREATE TABLE a (x)"});
     const test::SilentListener listener;
-    const QString port = QString::number(listener.port());
-    const QString login = QStringLiteral(";User ID=u;Password=Secret7;Connect Timeout=2\n");
-    const struct {
-        const char* kind;
-        QString to;
-        QString named;
-    } cases[] = {
-        {"PostgreSQL",
-         "Provider=PostgreSQL;Data Source=127.0.0.1;Port=" + port + ";Initial Catalog=erp" + login,
-         "127.0.0.1:" + port + "/erp"},
-        {"MariaDB",
-         "Provider=MariaDB;Data Source=127.0.0.1;Port=" + port + ";Initial Catalog=erp" + login,
-         "127.0.0.1:" + port + "/erp"},
-        {"Firebird", "Provider=Firebird;Data Source=127.0.0.1/" + port + ":/srv/erp.fdb" + login,
-         "127.0.0.1/" + port + ":/srv/erp.fdb"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
+    for (const test::ServerTarget& target : listener.targets()) {
+        SCOPED_TRACE(target.kind.toStdString());
         QElapsedTimer clock;
         clock.start();
-        const Outcome outcome =
-            test::runQz7Program({"compare", "--from", from, "--to-file", "-"}, c.to, {}, 30000);
+        const Outcome outcome = test::runQz7Program({"compare", "--from", from, "--to-file", "-"},
+                                                    target.text + u'\n', {}, 30000);
         EXPECT_EQ(outcome.status, 2) << outcome.err.toStdString();
         EXPECT_LT(clock.elapsed(), 10000);
-        EXPECT_TRUE(
-            outcome.err.startsWith(QStringLiteral("qz7 compare: Error 3234: To database: ") +
-                                   c.named + QStringLiteral(" did not answer within 2 s")))
+        EXPECT_TRUE(outcome.err.startsWith("qz7 compare: Error 3234: To database: "))
+            << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains(target.named + " did not answer within 2 s"))
             << outcome.err.toStdString();
         EXPECT_FALSE(outcome.err.contains("Secret7"));
     }
