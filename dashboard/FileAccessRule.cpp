@@ -26,9 +26,12 @@ bool FileAccessRule::allows(const QUrl& url) const {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("data")) return true;
     if (scheme != QLatin1String("file") || !url.host().isEmpty()) return false;
-    const QString path = resolved(url.toLocalFile());
+    return holds(resolved(url.toLocalFile()));
+}
+
+bool FileAccessRule::holds(const QString& realPath) const {
     for (const QString& folder : folders_)
-        if (path.startsWith(folder)) return true;
+        if (realPath.startsWith(folder)) return true;
     return false;
 }
 

@@ -14,6 +14,9 @@ public:
     explicit FileAccessRule(const QStringList& folders);
 
     bool allows(const QUrl& url) const;
+    // Whether a path with nothing left to resolve (the real path of an opened file) lies inside
+    // one of the folders.
+    bool holds(const QString& realPath) const;
 
 private:
     QStringList folders_;  // canonical, each ending with '/'

@@ -4,11 +4,11 @@
 
 namespace qz7::dashboard {
 
-LocalFileInterceptor::LocalFileInterceptor(FileAccessRule rule, QObject* parent)
-    : QWebEngineUrlRequestInterceptor(parent), rule_(std::move(rule)) {}
+LocalFileInterceptor::LocalFileInterceptor(CheckedCopies& copies, QObject* parent)
+    : QWebEngineUrlRequestInterceptor(parent), copies_(copies) {}
 
 void LocalFileInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (rule_.allows(info.requestUrl())) return;
+    if (copies_.serve(info.requestUrl())) return;
     qWarning().noquote() << "QZ7BI: blocked" << info.requestUrl().toDisplayString(QUrl::RemoveQuery);
     info.block(true);
 }

@@ -2,21 +2,22 @@
 
 #include <QWebEngineUrlRequestInterceptor>
 
-#include "FileAccessRule.h"
+#include "CheckedCopies.h"
 
 namespace qz7::dashboard {
 
-// Blocks every request of the browser that the access rule does not allow.
+// Blocks every request of the browser that the checked copies do not serve.
 class LocalFileInterceptor : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 
 public:
-    LocalFileInterceptor(FileAccessRule rule, QObject* parent = nullptr);
+    // The copies must outlive the interceptor.
+    LocalFileInterceptor(CheckedCopies& copies, QObject* parent = nullptr);
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
-    FileAccessRule rule_;
+    CheckedCopies& copies_;
 };
 
 }  // namespace qz7::dashboard

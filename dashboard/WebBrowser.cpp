@@ -6,6 +6,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include "CheckedCopies.h"
 #include "LocalFileInterceptor.h"
 #include "PlayerPage.h"
 #include "ui/Twips.h"
@@ -27,14 +28,15 @@ void restrictSettings(QWebEngineSettings* settings) {
 
 }  // namespace
 
-void restrictProfile(QWebEngineProfile& profile, const QStringList& readableFolders) {
-    profile.setUrlRequestInterceptor(new LocalFileInterceptor(FileAccessRule(readableFolders), &profile));
+void restrictProfile(QWebEngineProfile& profile, CheckedCopies& copies) {
+    profile.setUrlRequestInterceptor(new LocalFileInterceptor(copies, &profile));
     profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
 }
 
-WebBrowser::WebBrowser(QWebEngineProfile& profile, QString playerFolder, QWidget* parent)
-    : QWebEngineView(parent), playerFolder_(std::move(playerFolder)) {
+WebBrowser::WebBrowser(QWebEngineProfile& profile, const CheckedCopies& copies,
+                       QString playerFolder, QWidget* parent)
+    : QWebEngineView(parent), copies_(copies), playerFolder_(std::move(playerFolder)) {
     auto* page = new QWebEnginePage(&profile, this);
     restrictSettings(page->settings());
     setPage(page);
@@ -44,12 +46,13 @@ void WebBrowser::setShown(bool shown) {
     setVisible(shown);
 }
 
+// The originals are looked for; the browser is given their copies' paths.
 void WebBrowser::navigate(const QString& path) {
     if (!QFileInfo::exists(path)) return showMissing(path, false);
-    if (!isSwfPath(path)) return load(QUrl::fromLocalFile(path));
+    if (!isSwfPath(path)) return load(QUrl::fromLocalFile(copies_.copyPath(path)));
     const QString player = QDir(playerFolder_).filePath(kPlayerScript);
     if (!QFileInfo::exists(player)) return showMissing(player, true);
-    load(playerPageUrl(playerFolder_, path));
+    load(playerPageUrl(copies_.copyPath(playerFolder_), copies_.copyPath(path)));
 }
 
 void WebBrowser::setWidthTwips(int twips) {
@@ -61,7 +64,8 @@ void WebBrowser::setHeightTwips(int twips) {
 }
 
 void WebBrowser::showMissing(const QString& path, bool isPlayer) {
-    setHtml(missingFilePage(path, isPlayer), QUrl::fromLocalFile(QDir(playerFolder_).filePath(kPlayerPage)));
+    setHtml(missingFilePage(path, isPlayer),
+            QUrl::fromLocalFile(copies_.copyPath(QDir(playerFolder_).filePath(kPlayerPage))));
 }
 
 }  // namespace qz7::dashboard

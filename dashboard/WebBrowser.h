@@ -9,14 +9,18 @@ class QWebEngineProfile;
 
 namespace qz7::dashboard {
 
+class CheckedCopies;
+
 // The embedded browser: a Chromium view whose pages live in the given profile (see
-// restrictProfile). A .swf path is played through the player page in playerFolder.
+// restrictProfile) and read the readable folders through its checked copies. A .swf path is
+// played through the player page in playerFolder.
 class WebBrowser : public QWebEngineView, public Browser {
     Q_OBJECT
 
 public:
-    // The profile must outlive the view.
-    WebBrowser(QWebEngineProfile& profile, QString playerFolder, QWidget* parent = nullptr);
+    // The profile and the copies must outlive the view.
+    WebBrowser(QWebEngineProfile& profile, const CheckedCopies& copies, QString playerFolder,
+               QWidget* parent = nullptr);
 
     void setShown(bool shown) override;
     void navigate(const QString& path) override;
@@ -26,11 +30,12 @@ public:
 private:
     void showMissing(const QString& path, bool isPlayer);
 
+    const CheckedCopies& copies_;
     QString playerFolder_;
 };
 
-// An off-the-record profile (no cache or cookies on disk) that lets pages read only file URLs
-// inside the given folders.
-void restrictProfile(QWebEngineProfile& profile, const QStringList& readableFolders);
+// An off-the-record profile (no cache or cookies on disk) whose pages read nothing but the
+// checked copies (and data URLs).
+void restrictProfile(QWebEngineProfile& profile, CheckedCopies& copies);
 
 }  // namespace qz7::dashboard

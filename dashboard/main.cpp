@@ -5,6 +5,7 @@
 
 #include "BrowserEnvironment.h"
 #include "BuildInfo.h"
+#include "CheckedCopies.h"
 #include "DashboardLogic.h"
 #include "WebBrowser.h"
 #include "frmBI.h"
@@ -25,10 +26,11 @@ int main(int argc, char* argv[]) {
 
     const QString folder = QCoreApplication::applicationDirPath();
     const QString player = QDir(folder).filePath(QStringLiteral("player"));
+    CheckedCopies copies({player, supportFolder(folder)});  // outlives the profile
     QWebEngineProfile profile;  // outlives the window and its browser
-    restrictProfile(profile, {player, supportFolder(folder)});
+    restrictProfile(profile, copies);
 
-    auto* browser = new WebBrowser(profile, player);
+    auto* browser = new WebBrowser(profile, copies, player);
     frmBI window(browser, *browser, folder);
     window.showMaximized();
     return app.exec();

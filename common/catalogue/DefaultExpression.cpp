@@ -128,7 +128,7 @@ QVariant defaultValue(const QString& expression, DefaultSyntax syntax) {
         const QString rest = end < 0 ? QString() : text.mid(end);
         if (end > 0 && (rest.trimmed().isEmpty() || onlyCasts(rest))) {
             const QString value = literalText(text, start, end, escapes);
-            const QVariant number = castsToNumber(rest) ? plainNumberValue(value) : QVariant();
+            const QVariant number = castsToNumber(rest) ? decimalNumber(value) : QVariant();
             return number.isValid() ? number : QVariant(value);
         }
         return text;
@@ -138,14 +138,14 @@ QVariant defaultValue(const QString& expression, DefaultSyntax syntax) {
     if (word.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return QStringLiteral("");
     if (word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return qlonglong(1);
     if (word.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return qlonglong(0);
-    const QVariant number = plainNumberValue(word);
+    const QVariant number = decimalNumber(word);
     if (number.isValid() &&
         (word == text || onlyCasts(text.mid(text.indexOf(QStringLiteral("::"))))))
         return number;
     return text;
 }
 
-QVariant plainNumberValue(const QString& text) {
+QVariant decimalNumber(const QString& text) {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!number.match(text).hasMatch()) return QVariant();

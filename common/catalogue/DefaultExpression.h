@@ -19,8 +19,8 @@ struct DefaultSyntax {
 //   anything else (CURRENT_TIMESTAMP, now(), getdate()) -> the expression's text
 QVariant defaultValue(const QString& expression, DefaultSyntax syntax = {});
 
-// A decimal number written plainly ("-12", "1.5", ".5e3") as qlonglong or double; invalid for any
-// other text.
-QVariant plainNumberValue(const QString& text);
+// A plain decimal number ("-1", "1.5", ".5e3") as a qlonglong when whole, else a double; an
+// invalid value for any other text.
+QVariant decimalNumber(const QString& text);
 
 }  // namespace qz7::catalogue

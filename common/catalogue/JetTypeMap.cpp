@@ -1,7 +1,5 @@
 #include "JetTypeMap.h"
 
-#include <QRegularExpression>
-
 #include "DefaultExpression.h"
 #include "SchemaCatalogue.h"
 #include "db/jet/JetFile.h"
@@ -92,7 +90,7 @@ QVariant jetDefaultValue(const QString& expression, int adoType) {
     if (text.startsWith(u'=')) text = text.mid(1).trimmed();  // Access stores "=0" and "0" alike
     if (text.isEmpty()) return QStringLiteral("");
     if (isQuoted(text)) return unquoted(text);
-    const QVariant number = plainNumberValue(text);
+    const QVariant number = decimalNumber(text);
     if (number.isValid()) return number;
     if (adoType == ado::kBoolean) {
         const QVariant flag = booleanValue(text);

@@ -28,12 +28,7 @@ bool statOf(const QString& path, struct stat& st) {
 
 QString specialKind(const QString& path) {
     struct stat st {};
-    if (!statOf(path, st)) return QStringLiteral("a special file");
-    if (S_ISCHR(st.st_mode)) return QStringLiteral("a character device");
-    if (S_ISBLK(st.st_mode)) return QStringLiteral("a block device");
-    if (S_ISFIFO(st.st_mode)) return QStringLiteral("a FIFO (named pipe)");
-    if (S_ISSOCK(st.st_mode)) return QStringLiteral("a socket");
-    return QStringLiteral("a special file");
+    return statOf(path, st) ? fileTypeName(st.st_mode) : QStringLiteral("a special file");
 }
 
 QString readError(const QString& path) {
@@ -55,6 +50,15 @@ FileKind kindOfContent(const QString& path, qint64 size) {
 }
 
 }  // namespace
+
+QString fileTypeName(unsigned mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISCHR(mode)) return QStringLiteral("a character device");
+    if (S_ISBLK(mode)) return QStringLiteral("a block device");
+    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO (named pipe)");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    return QStringLiteral("a special file");
+}
 
 FileKind sniffFile(const QString& path) {
     struct stat st {};

@@ -29,6 +29,10 @@ enum class FileKind {
 
 FileKind sniffFile(const QString& path);
 
+// What a file of this st_mode is, for messages: "a folder", "a character device", "a FIFO (named
+// pipe)", ... ("a special file" for any other kind that is no regular file).
+QString fileTypeName(unsigned mode);
+
 // The error, naming the file and saying what it is, for a path of a kind that holds no database
 // a file provider can open: Missing, Directory, Special, Unreadable and Unknown.
 Error fileKindError(const QString& path, FileKind kind);

@@ -103,9 +103,10 @@ ConnectionText extendedProperties(const ConnectionText& text) {
 // MSDASQL passes its ODBC attributes through: DSN= or Driver= texts, Data Source as the DSN,
 // and an ODBC string inside Extended Properties.
 OdbcTarget msdasqlTarget(const ConnectionText& text) {
-    static const QStringList kOledbOnly{
-        QStringLiteral("Provider"), QStringLiteral("Persist Security Info"),
-        QStringLiteral("Extended Properties"), QStringLiteral("Data Source")};
+    static const QStringList kOledbOnly =
+        QStringList{QStringLiteral("Provider"), QStringLiteral("Persist Security Info"),
+                    QStringLiteral("Extended Properties"), QStringLiteral("Data Source")} +
+        connectTimeoutKeys();
     OdbcAttributes odbc;
     const ConnectionText extended = extendedProperties(text);
     for (const auto& item : extended.items()) odbc.set(odbcKeyFor(item.first), item.second);

@@ -17,6 +17,8 @@ const QStringList kUserKeys{QStringLiteral("User ID"), QStringLiteral("UID"),
                             QStringLiteral("Username")};
 const QStringList kPasswordKeys{QStringLiteral("Password"), QStringLiteral("PWD")};
 const QString kLocation = QStringLiteral("Location");
+constexpr int kDefaultConnectTimeout = 15;
+constexpr int kLongestConnectTimeout = 86400;  // a day; more is no timeout but a typing error
 
 int portOf(const ConnectionText& text) {
     const QString value = text.value(QStringLiteral("Port")).trimmed();
@@ -50,6 +52,24 @@ QString serverUser(const ConnectionText& text) {
 
 QString serverPassword(const ConnectionText& text) {
     return text.valueOf(kPasswordKeys);
+}
+
+const QStringList& connectTimeoutKeys() {
+    static const QStringList keys{QStringLiteral("Connect Timeout"),
+                                  QStringLiteral("Connection Timeout")};
+    return keys;
+}
+
+int connectTimeout(const ConnectionText& text) {
+    const QString value = text.valueOf(connectTimeoutKeys()).trimmed();
+    if (value.isEmpty()) return kDefaultConnectTimeout;
+    bool ok = false;
+    const int seconds = value.toInt(&ok);
+    if (!ok || seconds < 0 || seconds > kLongestConnectTimeout)
+        throw badConnectionText(
+            text, QStringLiteral("gives no valid Connect Timeout (whole seconds, 0 to %1)")
+                      .arg(kLongestConnectTimeout));
+    return seconds;
 }
 
 Error badConnectionText(const ConnectionText& text, const QString& what) {

@@ -19,6 +19,13 @@ struct ServerAddress {
 QString serverUser(const ConnectionText& text);
 QString serverPassword(const ConnectionText& text);
 
+// The seconds a server may take to answer a login, from Connect Timeout (or Connection Timeout):
+// 15 when the text gives none, the data-link prompt's default; 0 waits without end, as it does
+// for every OLE DB and ODBC provider. Throws for anything but a whole number of seconds.
+int connectTimeout(const ConnectionText& text);
+// The keys the timeout goes by, which no driver is given as they stand.
+const QStringList& connectTimeoutKeys();
+
 // A text that names no usable server: the message says what is missing, with the provider.
 Error badConnectionText(const ConnectionText& text, const QString& what);
 

@@ -1,5 +1,6 @@
 #include "ServerProviders.h"
 
+#include "FirebirdProbe.h"
 #include "OdbcConnectString.h"
 #include "ServerAddress.h"
 #include "qtsql/QtSqlConnection.h"
@@ -10,8 +11,17 @@ namespace {
 
 using Owned = std::unique_ptr<Connection>;
 
-Owned openQtServer(const char* driver, Backend backend, const ServerAddress& address,
-                   const ConnectionText& text) {
+// The driver's own connect option bounds the login; without one a server that accepts the
+// connection and never answers keeps the program waiting for good.
+void limitLogin(QtSqlConnection::Settings& settings, const char* option,
+                const ConnectionText& text) {
+    settings.connectTimeout = connectTimeout(text);
+    if (!settings.options.isEmpty()) settings.options += u';';
+    settings.options += QLatin1String(option) + u'=' + QString::number(settings.connectTimeout);
+}
+
+Owned openQtServer(const char* driver, const char* timeoutOption, Backend backend,
+                   const ServerAddress& address, const ConnectionText& text) {
     QtSqlConnection::Settings settings;
     settings.driver = QLatin1String(driver);
     settings.host = address.host;
@@ -19,15 +29,20 @@ Owned openQtServer(const char* driver, Backend backend, const ServerAddress& add
     settings.databaseName = address.database;
     settings.user = serverUser(text);
     settings.password = serverPassword(text);
+    limitLogin(settings, timeoutOption, text);
     return std::make_unique<QtSqlConnection>(settings, backend, serverLabel(address));
 }
 
+// libpq applies the limit to each address of the host in turn.
 Owned openPostgres(const ConnectionText& text) {
-    return openQtServer("QPSQL", Backend::PostgreSql, postgresAddress(text), text);
+    return openQtServer("QPSQL", "connect_timeout", Backend::PostgreSql, postgresAddress(text),
+                        text);
 }
 
+// MariaDB's client applies it to the connect and to the server's greeting.
 Owned openMysql(const ConnectionText& text) {
-    return openQtServer("QMYSQL", Backend::MySql, mysqlAddress(text), text);
+    return openQtServer("QMYSQL", "MYSQL_OPT_CONNECT_TIMEOUT", Backend::MySql, mysqlAddress(text),
+                        text);
 }
 
 // The Role as the driver's options take it. The driver splits its options at ';' and reads each
@@ -45,6 +60,7 @@ QString firebirdRole(const ConnectionText& text) {
     return role;
 }
 
+// QIBASE takes no connect timeout, so the server is asked for its answer first (FirebirdProbe).
 Owned openFirebird(const ConnectionText& text) {
     QtSqlConnection::Settings settings;
     settings.driver = QStringLiteral("QIBASE");
@@ -54,16 +70,19 @@ Owned openFirebird(const ConnectionText& text) {
     settings.options = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
     const QString role = firebirdRole(text);
     if (!role.isEmpty()) settings.options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + role;
-    return std::make_unique<QtSqlConnection>(settings, Backend::Firebird,
-                                             shownLabel(settings.databaseName));
+    const QString label = shownLabel(settings.databaseName);
+    requireFirebirdAnswer(settings.databaseName, connectTimeout(text), label);
+    return std::make_unique<QtSqlConnection>(settings, Backend::Firebird, label);
 }
 
 // The connection reports the server its ODBC driver reaches (QtSqlConnection::serverKind).
+// The login timeout holds for the drivers that honour it (FreeTDS, psqlODBC).
 Owned openOdbc(const ConnectionText& text) {
     const OdbcTarget target = odbcTarget(text);
     QtSqlConnection::Settings settings;
     settings.driver = QStringLiteral("QODBC");
     settings.databaseName = target.connectString;
+    limitLogin(settings, "SQL_ATTR_LOGIN_TIMEOUT", text);
     return std::make_unique<QtSqlConnection>(settings, Backend::Odbc, target.dataSource);
 }
 

@@ -22,34 +22,53 @@ struct KeptFile {
     bool byName = false;
 };
 
-KeptFile folderFile(const QString& storeFolder, const QString& name, const QString& what) {
-    return {store::storePath(storeFolder, name),
-            QStringLiteral("%1 %2 of the store folder").arg(what, name), true};
+KeptFile folderFile(const QString& folder, const QString& folderRole, const QString& name,
+                    const QString& what) {
+    return {store::storePath(folder, name),
+            QStringLiteral("%1 %2 of %3").arg(what, name, folderRole), true};
 }
 
-// What an output may not replace: a store output is itself a store, so only the source and the
-// catalogue store the run fills are kept from it.
-QList<KeptFile> keptFiles(const QString& connectionText, const QString& storeFolder,
-                          bool storeOutput) {
+// Every store of a folder but its catalogue store, and its settings file.
+QList<KeptFile> folderStores(const QString& folder, const QString& folderRole) {
     QList<KeptFile> kept;
-    const QString source = db::sourceFile(connectionText);
-    if (!source.isEmpty()) kept << KeptFile{source, QStringLiteral("the source of the publish")};
-    kept << folderFile(storeFolder, store::kCatalogueStore, QStringLiteral("the catalogue store"));
-    if (storeOutput) return kept;
     for (const QString& name : store::allStoreFiles())
         if (name != store::kCatalogueStore)
-            kept << folderFile(storeFolder, name, QStringLiteral("the store"));
-    kept << KeptFile{settings::settingsFilePath(storeFolder),
-                     QStringLiteral("the settings file of the store folder"), true};
+            kept << folderFile(folder, folderRole, name, QStringLiteral("the store"));
+    kept << KeptFile{settings::settingsFilePath(folder),
+                     QStringLiteral("the settings file of %1").arg(folderRole), true};
     return kept;
 }
 
-bool replaces(const QString& output, const KeptFile& kept, const QString& storeFolder) {
+// What an output may not replace: a store output is itself a store, so only the source, the
+// files the command line came from and the catalogue store the run fills are kept from it.
+QList<KeptFile> keptFiles(const QString& connectionText, const QString& storeFolder,
+                          bool storeOutput, const OtherInputs& other) {
+    QList<KeptFile> kept;
+    const QString source = db::sourceFile(connectionText);
+    if (!source.isEmpty()) kept << KeptFile{source, QStringLiteral("the source of the publish")};
+    for (const PublishOutput& file : other.files) kept << KeptFile{file.path, file.role};
+    const QString storeRole = QStringLiteral("the store folder");
+    kept << folderFile(storeFolder, storeRole, store::kCatalogueStore,
+                       QStringLiteral("the catalogue store"));
+    if (storeOutput) return kept;
+    kept << folderStores(storeFolder, storeRole);
+    const QString program = other.programFolder;
+    if (!program.isEmpty() && !runtime::sameFile(program, storeFolder)) {
+        const QString programRole = QStringLiteral("the program folder");
+        kept << folderFile(program, programRole, store::kCatalogueStore,
+                           QStringLiteral("the catalogue store"))
+             << folderStores(program, programRole);
+    }
+    return kept;
+}
+
+bool replaces(const QString& output, const KeptFile& kept) {
     if (runtime::sameFile(output, kept.path)) return true;
     if (!kept.byName) return false;
     const QFileInfo written(runtime::writtenPath(output));
-    return written.fileName().compare(QFileInfo(kept.path).fileName(), Qt::CaseInsensitive) == 0 &&
-           runtime::sameFile(written.absolutePath(), storeFolder);
+    const QFileInfo keptFile(kept.path);
+    return written.fileName().compare(keptFile.fileName(), Qt::CaseInsensitive) == 0 &&
+           runtime::sameFile(written.absolutePath(), keptFile.absolutePath());
 }
 
 runtime::TextFileError conflict(const PublishOutput& output, const QString& role,
@@ -60,12 +79,11 @@ runtime::TextFileError conflict(const PublishOutput& output, const QString& role
 }
 
 void refuseConflicts(const QString& connectionText, const QString& storeFolder,
-                     const QList<PublishOutput>& outputs) {
+                     const QList<PublishOutput>& outputs, const OtherInputs& other) {
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         const PublishOutput& output = outputs.at(i);
-        for (const KeptFile& kept : keptFiles(connectionText, storeFolder, output.store))
-            if (replaces(output.path, kept, storeFolder))
-                throw conflict(output, kept.role, kept.path);
+        for (const KeptFile& kept : keptFiles(connectionText, storeFolder, output.store, other))
+            if (replaces(output.path, kept)) throw conflict(output, kept.role, kept.path);
         for (qsizetype j = 0; j < i; ++j)
             if (runtime::sameFile(output.path, outputs.at(j).path))
                 throw conflict(output, outputs.at(j).role, outputs.at(j).path);
@@ -84,8 +102,8 @@ void requireWritable(const PublishOutput& output) {
 }  // namespace
 
 void checkPublishOutputs(const QString& connectionText, const QString& storeFolder,
-                         const QList<PublishOutput>& outputs) {
-    refuseConflicts(connectionText, storeFolder, outputs);
+                         const QList<PublishOutput>& outputs, const OtherInputs& other) {
+    refuseConflicts(connectionText, storeFolder, outputs, other);
     for (const PublishOutput& output : outputs) requireWritable(output);
 }
 

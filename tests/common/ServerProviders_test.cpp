@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include "SilentListener.h"
 #include "TestServers.h"
 #include "db/ConnectionText.h"
+#include "db/ErrorCodes.h"
+#include "db/FirebirdProbe.h"
 #include "db/Open.h"
+#include "db/ServerAddress.h"
 
 using namespace qz7;
 using test::Server;
@@ -172,6 +178,96 @@ TEST(ServerProviders, AFirebirdRoleIsPassedOn) {
     db::closeIdleConnections();
     admin->execute(QStringLiteral("DROP ROLE QZ7CLERK"));
     EXPECT_EQ(role, QStringLiteral("QZ7CLERK"));
+}
+
+// A server that takes the connection and never answers: every server provider gives up after
+// the text's Connect Timeout, with an error that says so and names the server, not the password.
+// The real servers are reached with the same options (the tests above).
+TEST(ServerProviders, AServerThatNeverAnswersFailsWithinTheConnectTimeout) {
+    const test::SilentListener listener;
+    for (const test::ServerTarget& target : listener.targets()) {
+        SCOPED_TRACE(target.kind.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db::open(target.text);
+            ADD_FAILURE() << "a server that never answers was opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::errc::kServerTimeout) << e.text().toStdString();
+            EXPECT_TRUE(
+                e.text().contains(target.named + QStringLiteral(" did not answer within 2 s")))
+                << e.text().toStdString();
+            EXPECT_FALSE((e.text() + e.source()).contains(QLatin1String("Secret7")));
+        }
+        EXPECT_GE(clock.elapsed(), 1800);
+        EXPECT_LT(clock.elapsed(), 10000);
+    }
+}
+
+// Connect Timeout in whole seconds, 15 when the text has none; 0 means no limit.
+TEST(ServerProviders, TheConnectTimeoutIsReadInWholeSeconds) {
+    const struct {
+        const char* text;
+        int seconds;  // -1: refused
+    } cases[] = {
+        {"Provider=PostgreSQL;Data Source=db1", 15},
+        {"Provider=PostgreSQL;Data Source=db1;Connect Timeout=3", 3},
+        {"Provider=PostgreSQL;Data Source=db1;connect timeout= 40 ", 40},
+        {"Provider=PostgreSQL;Data Source=db1;Connection Timeout=4", 4},
+        {"Provider=PostgreSQL;Data Source=db1;Connect Timeout=0", 0},
+        {"Provider=PostgreSQL;Data Source=db1;Connect Timeout=-1", -1},
+        {"Provider=PostgreSQL;Data Source=db1;Connect Timeout=1.5", -1},
+        {"Provider=PostgreSQL;Data Source=db1;Connect Timeout=15s", -1},
+        {"Provider=PostgreSQL;Data Source=db1;Connect Timeout=99999999", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const db::ConnectionText text = db::ConnectionText::parse(QString::fromLatin1(c.text));
+        if (c.seconds >= 0) {
+            EXPECT_EQ(db::connectTimeout(text), c.seconds);
+            continue;
+        }
+        try {
+            db::connectTimeout(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::errc::kBadConnectionText);
+            EXPECT_TRUE(e.text().contains(QLatin1String("Connect Timeout")))
+                << e.text().toStdString();
+        }
+    }
+}
+
+// Which Firebird names reach a server over the network (and are asked for an answer first), and
+// which name a local database the client opens itself.
+TEST(ServerProviders, FirebirdNamesTellTheirServer) {
+    const struct {
+        const char* database;
+        const char* host;  // null: local
+        const char* service;
+    } cases[] = {
+        {"127.0.0.1/3051:/srv/erp.fdb", "127.0.0.1", "3051"},
+        {"db1:/srv/erp.fdb", "db1", "3050"},
+        {"db1/gds_db:C:\\erp\\erp.fdb", "db1", "gds_db"},
+        {"[::1]/3051:/srv/erp.fdb", "::1", "3051"},
+        {"[::1]:erp", "::1", "3050"},
+        {"inet://db1:3051//srv/erp.fdb", "db1", "3051"},
+        {"INET6://[::1]/erp", "::1", "3050"},
+        {"/srv/erp.fdb", nullptr, nullptr},
+        {"C:\\erp\\erp.fdb", nullptr, nullptr},
+        {"erp", nullptr, nullptr},
+        {"xnet://erp", nullptr, nullptr},
+        {"\\\\db1\\erp.fdb", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database);
+        const std::optional<db::FirebirdServer> server =
+            db::firebirdServerOf(QString::fromLatin1(c.database));
+        ASSERT_EQ(server.has_value(), c.host != nullptr);
+        if (!server) continue;
+        EXPECT_EQ(server->host, QLatin1String(c.host));
+        EXPECT_EQ(server->service, QLatin1String(c.service));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "Qz7Run.h"
+#include "SilentListener.h"
 #include "TestSupport.h"
 #include "db/Open.h"
 #include "store/StoreAdmin.h"
@@ -133,6 +135,27 @@ TEST_F(CompareCommand, AFailureExitsWithTwoAndNamesTheSide) {
         EXPECT_EQ(outcome.err.count(u'\n'), 1) << c.what << ": no usage after a failed run";
         EXPECT_FALSE(outcome.err.contains("Secr3t")) << c.what;
         EXPECT_EQ(outcome.out, QString()) << c.what;
+    }
+}
+
+// A To server that takes the connection and never answers: the command, in its own process,
+// ends with 2 after the text's Connect Timeout, naming the side and the server.
+TEST_F(CompareCommand, AServerThatNeverAnswersEndsTheCommandWithTwo) {
+    const QString from = sqlite("from.db", {"CREATE TABLE a (x)"});
+    const test::SilentListener listener;
+    for (const test::ServerTarget& target : listener.targets()) {
+        SCOPED_TRACE(target.kind.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = test::runQz7Program({"compare", "--from", from, "--to-file", "-"},
+                                                    target.text + u'\n', {}, 30000);
+        EXPECT_EQ(outcome.status, 2) << outcome.err.toStdString();
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(outcome.err.startsWith("qz7 compare: Error 3234: To database: "))
+            << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains(target.named + " did not answer within 2 s"))
+            << outcome.err.toStdString();
+        EXPECT_FALSE(outcome.err.contains("Secret7"));
     }
 }
 

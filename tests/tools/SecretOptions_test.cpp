@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include "OptionValues.h"
 #include "Qz7Command.h"
@@ -103,6 +107,99 @@ TEST(OptionValues, PasswordsComeFromTheArgumentOrOneLineOfInput) {
     }
 }
 
+// A value is a connection text: a regular file of at most 64 KiB, or as much of standard input.
+// Devices, FIFOs and folders are refused by what they are, without waiting or reading on; a
+// longer file or input is refused once its 64 KiB and one byte are read.
+TEST(OptionValues, AValueComesOnlyFromAShortRegularFileOrInput) {
+    TempFolder folder;
+    const QByteArray longest = "Provider=X;Data Source=" + QByteArray(65536 - 23, 'a');
+    writeFile(folder.file("longest.txt"), longest);
+    writeFile(folder.file("longer.txt"), longest + "\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder.file("zero-link.txt")));
+    const struct {
+        QString file;
+        QString input;
+        const char* complaint;  // null: the value is read whole
+    } cases[] = {
+        {folder.file("longest.txt"), "", nullptr},
+        {"-", QString::fromLatin1(longest), nullptr},
+        {folder.file("longer.txt"), "", "longer.txt holds more than 64 KiB"},
+        {"-", QString::fromLatin1(longest) + u'a', "standard input holds more than 64 KiB"},
+        {"-", QString(30000, u'\u0e01'), "standard input holds more than 64 KiB"},  // 90,000 bytes
+        {"/dev/zero", "", "/dev/zero is a character device, not a file"},
+        {folder.file("zero-link.txt"), "", "zero-link.txt is a character device, not a file"},
+        {folder.file("fifo"), "", "fifo is a FIFO (named pipe), not a file"},
+        {folder.path(), "", " is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QString input = c.input;
+        QTextStream in(&input);
+        OptionValues values(in);
+        const std::optional<QString> value = values.take(QStringLiteral("--connection-file"),
+                                                         QStringLiteral("--connection"), c.file);
+        if (!c.complaint) {
+            EXPECT_EQ(value, QString::fromLatin1(longest));
+            continue;
+        }
+        EXPECT_EQ(value, std::nullopt);
+        EXPECT_TRUE(values.complaint().startsWith(QLatin1String("--connection-file: ")));
+        EXPECT_TRUE(values.complaint().contains(QLatin1String(c.complaint)))
+            << values.complaint().toStdString();
+    }
+    // A password is one line of standard input, no longer either.
+    QString endless(70000, u'x');
+    QTextStream in(&endless);
+    OptionValues values(in);
+    int i = 0;
+    EXPECT_EQ(values.takePassword({"--new-password"}, i), std::nullopt);
+    EXPECT_TRUE(values.complaint().contains("longer than 64 KiB"))
+        << values.complaint().toStdString();
+}
+
+// The built program, given a device, a FIFO or an endless standard input for each option that
+// reads a connection text, says so in its first line and ends with 2 at once, instead of reading
+// without end.
+TEST(OptionValues, TheProgramRefusesEndlessInputsAtOnce) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("fifo")).constData(), 0600), 0);
+    const QString text = QStringLiteral("Provider=SQLite;Data Source=") + folder.file("a.db");
+    const QStringList commands[] = {
+        {"compare", "--to", text, "--from-file"},
+        {"compare", "--from", text, "--to-file"},
+        {"publish", "--out", folder.file("out.sql"), "--connection-file"},
+        {"update", "--mode", "2", "--to", text, "--register-file"},
+    };
+    const struct {
+        QString file;
+        QString input;  // the file standard input reads
+        QString named;
+    } sources[] = {
+        {"/dev/zero", "/dev/null", "/dev/zero is a character device"},
+        {folder.file("fifo"), "/dev/null", folder.file("fifo") + " is a FIFO"},
+        {"-", "/dev/zero", "standard input holds more than 64 KiB"},
+    };
+    for (const QStringList& command : commands)
+        for (const auto& source : sources) {
+            SCOPED_TRACE((command.join(' ') + u' ' + source.file).toStdString());
+            QProcess qz7;
+            qz7.setStandardInputFile(source.input);
+            QElapsedTimer clock;
+            clock.start();
+            qz7.start(QStringLiteral(QZ7_PROGRAM), command + QStringList{source.file});
+            if (!qz7.waitForFinished(30000)) qz7.kill();
+            qz7.waitForFinished(-1);
+            EXPECT_EQ(qz7.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(qz7.exitCode(), 2);
+            EXPECT_LT(clock.elapsed(), 10000);
+            const QString firstLine =
+                QString::fromUtf8(qz7.readAllStandardError()).section(u'\n', 0, 0);
+            EXPECT_TRUE(firstLine.contains(command.last() + QStringLiteral(": ") + source.named))
+                << firstLine.toStdString();
+        }
+}
+
 const QString kStorePassword = QStringLiteral("secret-options-pass");
 const QString kSourcePassword = QStringLiteral("Src9;Secret");
 
@@ -171,6 +268,35 @@ TEST_F(ConnectionFile, AFileThatCannotServeIsNamedAndItsTextNeverShown) {
     for (const char* part : {"Ab7", "S3c", "4il"})
         EXPECT_FALSE(bad.err.contains(part)) << bad.err.toStdString();
     EXPECT_FALSE(QFile::exists(outFile()));
+}
+
+// The connection file, and a store beside the program when --store-folder names another folder,
+// are inputs of the publish: an output in their place is refused before the run, and they stay.
+TEST_F(ConnectionFile, AnOutputNeverTakesThePlaceOfTheConnectionFileOrAProgramStore) {
+    const QByteArray text = connection().toUtf8() + "\n";
+    writeFile(folder.file("source.txt"), text);
+    ASSERT_TRUE(QFile::link(folder.file("source.txt"), folder.file("source-link.sql")));
+    const QString programStore = store::storePath(store::programFolder(), store::kSystemDatabase);
+    ASSERT_FALSE(QFile::exists(programStore)) << "a store beside the test program";
+    const struct {
+        QString out;
+        const char* refused;
+    } cases[] = {
+        {folder.file("source.txt"), "the connection file (--connection-file)"},
+        {folder.file("source-link.sql"), "the connection file (--connection-file)"},
+        {programStore, "the store QZ7database.mdb of the program folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out.toStdString());
+        const Outcome outcome = runQz7({"publish", "--store-folder", folder.path(), "--out", c.out,
+                                        "--connection-file", folder.file("source.txt")});
+        EXPECT_EQ(outcome.status, cli::kExitFailed);
+        EXPECT_TRUE(outcome.err.contains(QStringLiteral("would take the place of ") + c.refused))
+            << outcome.err.toStdString();
+        EXPECT_EQ(test::fileBytes(folder.file("source.txt")), text);
+    }
+    EXPECT_FALSE(QFile::exists(programStore));
+    QFile::remove(programStore);  // a failed check leaves no file beside the test program
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace qz7::cli {
 // is visible to every user of the machine, so secrets have other ways in:
 //  - an option that takes a connection text, "--NAME TEXT", also has the file form
 //    "--NAME-file FILE": the value is FILE's text without its trailing line break; FILE "-" is
-//    standard input;
+//    standard input. A value is short: FILE must be a regular file of at most 64 KiB, and no
+//    more than that is read from standard input, so a device, a FIFO or an endless input is
+//    refused instead of being read without end;
 //  - a password option, "--NAME [PASSWORD]", reads one line of standard input when its value is
 //    omitted or "-".
 // Standard input serves one option at most. Failures leave a complaint about the command line.
@@ -36,14 +38,27 @@ public:
     // The option whose value came from standard input, or an empty text.
     const QString& inputTakenBy() const { return inputTakenBy_; }
 
+    // A file the command line had read, as its option names it: no output may replace it.
+    struct FileRead {
+        QString option;  // "--connection-file"
+        QString path;    // absolute
+    };
+    const QList<FileRead>& filesRead() const { return filesRead_; }
+
+    // The most a value file, or standard input for a value, may hold.
+    static constexpr qint64 kLongestValue = 64 * 1024;
+
 private:
     std::optional<QString> readFile(const QString& option, const QString& file);
+    std::optional<QByteArray> readNamedFile(const QString& option, const QString& path);
+    std::optional<QByteArray> readInput(const QString& option);
     bool claimInput(const QString& option);
     std::nullopt_t fail(const QString& complaint);
 
     QTextStream& in_;
     QString inputTakenBy_;
     QString complaint_;
+    QList<FileRead> filesRead_;
 };
 
 // Whether arg is the switch `name`; it turns flag on when it is.

@@ -43,6 +43,7 @@ struct PublishArgs {
     QString list;         // --list: the list file
     QString listOrder;    // --list-order: which list; the window's default when not given
     QString exportStore;  // --export-command-store: the command store that registers the tables
+    QList<OptionValues::FileRead> filesRead;  // --connection-file FILE
     publisher::TableListChoice listChoice = publisher::TableListChoice::SortRelation;
     PublishOptions options;  // starts as the publisher window starts
     QString batchSeparator = options.batchSeparator;
@@ -140,6 +141,7 @@ QString parseArgs(const QStringList& args, QTextStream& in, PublishArgs& parsed)
     const QString complaint = readCommandLine(
         args, values, kValues, [&](const QString& arg) { return applySwitch(arg, parsed.options); },
         [&](const ValueSpec& option, const QString& value) { parsed.*option.field = value; });
+    parsed.filesRead = values.filesRead();
     return complaint.isEmpty() ? requireArgs(parsed) : complaint;
 }
 
@@ -220,6 +222,15 @@ QList<publisher::PublishOutput> outputsOf(const PublishArgs& args) {
     return outputs;
 }
 
+// What the command reads besides the source and the store folder: no output may replace it.
+publisher::OtherInputs otherInputsOf(const PublishArgs& args) {
+    publisher::OtherInputs other{{}, folderOrProgram(QString())};
+    for (const OptionValues::FileRead& file : args.filesRead)
+        other.files.append(
+            {file.path, QStringLiteral("the connection file (%1)").arg(file.option)});
+    return other;
+}
+
 // The check listing of the source as Check Table lists it with Wrong Only off.
 QString checkListing(const QString& connection) {
     const std::unique_ptr<catalogue::SchemaCatalogue> source =
@@ -245,7 +256,8 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
     // Refused before the run replaces the catalogue store: an output that would destroy an
     // input, or that could not be written at the end.
     if (!writeFile(err, [&] {
-            publisher::checkPublishOutputs(connection, args.storeFolder, outputsOf(args));
+            publisher::checkPublishOutputs(connection, args.storeFolder, outputsOf(args),
+                                           otherInputsOf(args));
         }))
         return kExitFailed;
     ProgressPrinter progress(err);

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -67,6 +68,24 @@ private:
     QString source_;
 };
 
+// A server that accepted the connection and never answered is named as such: the drivers' own
+// words for it ("timeout expired", "system error: 110") do not say what happened.
+Error openFailure(const QtSqlConnection::Settings& settings, const QString& dataSource,
+                  const QSqlError& error, qint64 elapsedMs) {
+    const QString source = sourceName(settings.driver, dataSource);
+    constexpr qint64 kClockSlack = 200;
+    if (settings.connectTimeout > 0 && elapsedMs + kClockSlack >= settings.connectTimeout * 1000LL)
+        return Error(errc::kServerTimeout,
+                     QStringLiteral("%1 did not answer within %2 s (Connect Timeout): %3")
+                         .arg(dataSource)
+                         .arg(settings.connectTimeout)
+                         .arg(errorText(error)),
+                     source);
+    return Error(errorNumber(error),
+                 QStringLiteral("%1 cannot be opened: %2").arg(dataSource, errorText(error)),
+                 source);
+}
+
 }  // namespace
 
 QtSqlConnection::QtSqlConnection(const Settings& settings, Backend backend, const QString& dataSource)
@@ -85,13 +104,13 @@ QtSqlConnection::QtSqlConnection(const Settings& settings, Backend backend, cons
     if (!settings.user.isEmpty()) db.setUserName(settings.user);
     if (!settings.password.isEmpty()) db.setPassword(settings.password);
     if (!settings.options.isEmpty()) db.setConnectOptions(settings.options);
+    QElapsedTimer clock;
+    clock.start();
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
-        throw Error(errorNumber(error),
-                    QStringLiteral("%1 cannot be opened: %2").arg(dataSource, errorText(error)),
-                    sourceName(settings.driver, dataSource));
+        throw openFailure(settings, dataSource, error, clock.elapsed());
     }
 }
 

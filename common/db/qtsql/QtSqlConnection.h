@@ -20,6 +20,7 @@ public:
         QString user;
         QString password;
         QString options;       // driver connect options
+        int connectTimeout = 0;  // the seconds the options give the login, 0 when none
         bool readOnly = false;
     };
 

@@ -25,7 +25,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 class PublishOutputs : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir(root.path()).mkpath("stores") && QDir(root.path()).mkpath("work"));
+        ASSERT_TRUE(QDir(root.path()).mkpath("stores") && QDir(root.path()).mkpath("work") &&
+                    QDir(root.path()).mkpath("program"));
         for (const QString& name : store::allStoreFiles()) writeBytes(stores(name), "store");
         writeBytes(settings::settingsFilePath(stores()), "[Stores]\n");
         writeBytes(work("source.db"), "source");
@@ -122,6 +123,89 @@ TEST_F(PublishOutputs, AnOutputNeverTakesThePlaceOfAnInput) {
                 << error.reason().toStdString();
         }
         EXPECT_EQ(test::fileBytes(work("source.db")), QByteArray("source"));
+    }
+}
+
+// The files the command line was read from, and the stores beside the programs when the run's
+// store folder is another one, are inputs too: no output takes their place, under any name.
+TEST_F(PublishOutputs, AnOutputNeverTakesThePlaceOfWhatTheCommandRead) {
+    const QString program = root.file(QStringLiteral("program"));
+    writeBytes(program + "/QZ7database.mdb", "program store");
+    writeBytes(settings::settingsFilePath(program), "[Stores]\n");
+    ASSERT_TRUE(QFile::link(program, work("program-link")));
+    writeBytes(work("erp.txt"), "Provider=SQLite;Data Source=source.db");
+    ASSERT_TRUE(QFile::link(work("erp.txt"), work("erp-link.sql")));
+    ASSERT_EQ(::link(QFile::encodeName(work("erp.txt")).constData(),
+                     QFile::encodeName(work("erp-hard.sql")).constData()),
+              0);
+    const QString script = QStringLiteral("the script file");
+    const QString connectionFile = QStringLiteral("the connection file (--connection-file)");
+    const publisher::OtherInputs read{{{work("erp.txt"), connectionFile}}, program};
+    const struct {
+        const char* what;
+        PublishOutput output;
+        const char* refused;  // the start of the reason; null: accepted
+        QString named;
+    } cases[] = {
+        {"the connection file",
+         {work("erp.txt"), script},
+         "the script file would take the place of the connection file (--connection-file)",
+         work("erp.txt")},
+        {"a symbolic link to it",
+         {work("erp-link.sql"), script},
+         "the script file would take "
+         "the place of the connection file",
+         work("erp.txt")},
+        {"a hard link to it",
+         {work("erp-hard.sql"), script},
+         "the script file would take the "
+         "place of the connection file",
+         work("erp.txt")},
+        {"a store beside the programs",
+         {program + "/qz7DATABASE.MDB", script},
+         "the script file would take the place of the store QZ7database.mdb of the program "
+         "folder",
+         program + "/QZ7database.mdb"},
+        {"their catalogue store, not made yet, through a link",
+         {work("program-link/QZ7DataTool.mdb"), script},
+         "the script file would take the place of the catalogue store QZ7DataTool.mdb "
+         "of the program folder",
+         program + "/QZ7DataTool.mdb"},
+        {"their settings",
+         {work("program-link/qz7.ini"), script},
+         "the script file would take "
+         "the place of the settings file of the program folder",
+         program + "/qz7.ini"},
+        {"a new file beside the programs", {program + "/script.sql", script}, nullptr, {}},
+        {"a command store beside the programs",
+         {program + "/QZ7database.mdb", QStringLiteral("the command store"), true},
+         nullptr,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            publisher::checkPublishOutputs(sqliteText(), stores(), {c.output}, read);
+            EXPECT_EQ(c.refused, nullptr) << "accepted";
+        } catch (const runtime::TextFileError& error) {
+            ASSERT_NE(c.refused, nullptr) << error.text().toStdString();
+            EXPECT_TRUE(error.reason().startsWith(QString::fromUtf8(c.refused)))
+                << error.reason().toStdString();
+            EXPECT_TRUE(error.reason().contains(u'"' + QDir::toNativeSeparators(c.named) + u'"'))
+                << error.reason().toStdString();
+        }
+    }
+    EXPECT_EQ(test::fileBytes(work("erp.txt")),
+              QByteArray("Provider=SQLite;Data Source=source.db"));
+    EXPECT_EQ(test::fileBytes(program + "/QZ7database.mdb"), QByteArray("program store"));
+    // The programs' folder under another name is the store folder itself, and named so.
+    try {
+        publisher::checkPublishOutputs(sqliteText(), work("stores-link"),
+                                       {{stores("QZ7Alerter.dat"), script}}, {{}, stores()});
+        ADD_FAILURE() << "accepted";
+    } catch (const runtime::TextFileError& error) {
+        EXPECT_TRUE(error.reason().contains("QZ7Alerter.dat of the store folder"))
+            << error.reason().toStdString();
     }
 }
 
