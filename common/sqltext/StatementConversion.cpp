@@ -337,6 +337,10 @@ QStringList StatementConverter::alterColumn(const QString& table, Cursor& c) {
     changed.sourceType = *type;
     changed.targetType = *target;
     if (nullable) changed.nullable = *nullable;
+    // No target has a cast from bytes to another type that keeps what they held.
+    if (known && known->targetType.isBinary() && !target->isBinary())
+        throw Untranslatable{QStringLiteral("%1 cannot turn the bytes of column %2 into %3")
+                                 .arg(targetTitle(target_), columnName, target->text)};
     const bool textToOther = known && known->targetType.isText() && !target->isText();
     if (textToOther) changed.targetDefault.clear();  // a text default would not fit the new type
 
@@ -364,7 +368,7 @@ QStringList StatementConverter::alterColumn(const QString& table, Cursor& c) {
     case ScriptTarget::Firebird:
         if (!sameType) {
             if (textToOther) throw Untranslatable{QStringLiteral("Firebird cannot change the text column %1 into %2").arg(columnName, target->text)};
-            if (known && known->targetType.family == TargetType::Family::LongText)
+            if (known && known->targetType.isLong())
                 throw Untranslatable{QStringLiteral("Firebird cannot change the type of the BLOB column %1").arg(columnName)};
             statements << head + QStringLiteral(" ALTER COLUMN ") + column + QStringLiteral(" TYPE ") + target->text;
         }

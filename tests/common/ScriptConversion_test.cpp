@@ -148,6 +148,26 @@ TEST(ConvertScript, BinaryColumnsAndDefaultsTheirTypeCannotTake) {
         const QString name = QLatin1String(c.kind) == QLatin1String("MYSQL") ? "`Pic`" : "\"Pic\"";
         expectConverted(crlf(table), c.kind, notes + "CREATE TABLE " + name + " (\n" + QLatin1String(c.columns) + ");\n");
     }
+    // A key column fix keeps the bytes; a type fix would lose them, so it stays a comment.
+    const QString fixes = crlf("\nALTER TABLE Pic ALTER COLUMN PicChip VARBINARY (16) NOT NULL \nGO\n"
+                               "\nALTER TABLE Pic ALTER COLUMN PicChip INT\nGO\n");
+    const struct {
+        const char* kind;
+        const char* keyFix;
+    } fixCases[] = {
+        {"PROTGESSQL", "ALTER TABLE \"Pic\" ALTER COLUMN \"PicChip\" SET NOT NULL;"},
+        {"MYSQL", "ALTER TABLE `Pic` MODIFY COLUMN `PicChip` VARBINARY(16) DEFAULT X'01FF' NOT NULL;"},
+        {"FIREBIRD", "ALTER TABLE \"Pic\" ALTER COLUMN \"PicChip\" SET NOT NULL;"},
+    };
+    for (const auto& c : fixCases) {
+        sqltext::ScriptConverter converter(c.kind);
+        converter.learnTables(crlf(table));
+        const sqltext::ConvertedScript converted = converter.convert(fixes);
+        EXPECT_TRUE(converted.text.startsWith("\r\n" + QLatin1String(c.keyFix) + "\r\n")) << show(converted.text);
+        EXPECT_TRUE(converted.text.contains(" cannot turn the bytes of column PicChip into ")) << show(converted.text);
+        EXPECT_EQ(converted.commentedStatements, 1) << c.kind;
+    }
+
     // MariaDB's rows hold 64 KiB: the longest stated bytes leave the row first, as texts do.
     QString wide = QStringLiteral("CREATE TABLE Wide (\r\n[WideNo] INT NOT NULL");
     for (int i = 1; i <= 10; ++i) wide += QStringLiteral(",\r\n[Bytes%1] VARBINARY (%2) NULL").arg(i).arg(i == 10 ? 8000 : 7000);
