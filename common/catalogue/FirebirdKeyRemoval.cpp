@@ -142,10 +142,10 @@ UndoStatements FirebirdKeyRemoval::undoStatements(const std::vector<Removal>& re
     load();
     UndoStatements undo;
     for (auto it = removals.rbegin(); it != removals.rend(); ++it) {
-        if (it->isIndex)
-            undo.statements << indexSql(it->name);
-        else
-            undo.statements << constraintSql(it->table, it->name);
+        const QStringList statements =
+            it->isIndex ? indexSql(it->name) : QStringList{constraintSql(it->table, it->name)};
+        refuseLineBreaks(it->table, statements, sqltext::SqlDialect::Firebird);
+        undo.statements << statements;
     }
     undo.closing << QStringLiteral("COMMIT");
     return undo;

@@ -19,6 +19,33 @@ QList<Index> KeyRemoval::unlistedIndexes(const Entry&) {
 
 namespace {
 
+bool holdsLineBreak(const QString& text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// A name as a message shows it: its line breaks as \r and \n, so the message stays one line.
+QString visibleName(QString name) {
+    return name.replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n"));
+}
+
+}  // namespace
+
+void KeyRemoval::refuseLineBreaks(const QString& table, const QStringList& statements,
+                                  sqltext::SqlDialect dialect) const {
+    for (const QString& statement : statements)
+        for (const sqltext::Token& token : sqltext::tokenize(statement, dialect))
+            if (token.is(sqltext::TokenKind::Name) && holdsLineBreak(token.value))
+                throw db::Error(
+                    db::errc::kNotSupported,
+                    QStringLiteral("The table \"%1\" cannot be cleaned: the name \"%2\" holds a "
+                                   "line break, which its undo script cannot write back. Rename "
+                                   "it first; nothing was changed.")
+                        .arg(visibleName(table), visibleName(token.value)),
+                    connection_.dataSource());
+}
+
+namespace {
+
 [[noreturn]] void refuseReadOnly(const db::Connection& connection) {
     const QString source = db::nativePath(connection.dataSource());
     if (connection.backend() == db::Backend::Jet)

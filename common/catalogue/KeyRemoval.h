@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SchemaCatalogue.h"
+#include "sqltext/SqlTokens.h"
 
 namespace qz7::catalogue {
 
@@ -60,14 +61,25 @@ public:
     virtual void finish() {}
 
     // What re-creates the removals, given in the order they are going to happen, on the database
-    // as it will be after them. Call before the first removal.
+    // as it will be after them. Call before the first removal. Throws db::Error naming the table
+    // when a name cannot be written into a script file as it is (see refuseLineBreaks).
     virtual UndoStatements undoStatements(const std::vector<Removal>& removals) = 0;
+
+    // Changes besides the removals that a rollback cannot take back, one line each, for an engine
+    // that is not undone by rollback; empty when there are none.
+    virtual QStringList otherChangesKept() const { return {}; }
 
 protected:
     explicit KeyRemoval(db::Connection& connection) : connection_(connection) {}
     QString quoted(const QString& name) const { return connection_.quoteIdentifier(name); }
     // One hash key for a table's constraint or index (names repeat across tables).
     static QString keyOf(const QString& table, const QString& name) { return table + u'\n' + name; }
+    // Throws db::Error naming the table when a name in its undo statements holds a line break.
+    // The script's line breaks are CRLF, and the tools that run it differ in what they make of a
+    // CRLF inside quotes (sqlite3 and isql-fb read a line feed, a driver both characters), so
+    // such a name would come back as another; these engines have no escape for it.
+    void refuseLineBreaks(const QString& table, const QStringList& statements,
+                          sqltext::SqlDialect dialect) const;
 
     db::Connection& connection_;
 };

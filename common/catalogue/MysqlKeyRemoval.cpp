@@ -67,6 +67,8 @@ const MysqlKeyRemoval::TableText& MysqlKeyRemoval::tableText(const QString& tabl
     const std::vector<db::Row> rows =
         connection_.rows(QStringLiteral("SHOW CREATE TABLE %1").arg(quoted(table)));
     const QString sql = rows.empty() ? QString() : textOf(rows.front().value(1));
+    // The lines are split at line breaks, which a name must not hold.
+    refuseLineBreaks(table, {sql}, sqltext::SqlDialect::MySql);
     const QString autoColumn = textOf(connection_.scalar(
         QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
                        "DATABASE() AND TABLE_NAME = ? AND EXTRA LIKE '%auto_increment%'"),
@@ -110,6 +112,16 @@ void MysqlKeyRemoval::releaseAutoIncrement(const QString& table) {
     plain.replace(QLatin1String(" AUTO_INCREMENT"), QString());
     connection_.execute(QStringLiteral("ALTER TABLE %1 MODIFY %2").arg(quoted(table), plain));
     released_.insert(table);
+}
+
+QStringList MysqlKeyRemoval::otherChangesKept() const {
+    QStringList tables = released_.values();
+    tables.sort();
+    QStringList changes;
+    for (const QString& table : tables)
+        changes << QStringLiteral("table \"%1\": column \"%2\" without AUTO_INCREMENT")
+                       .arg(table, backquotedName(tables_.value(table).autoColumn));
+    return changes;
 }
 
 void MysqlKeyRemoval::removeKey(const QString& table, const Key& key) {

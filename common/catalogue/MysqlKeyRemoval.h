@@ -21,6 +21,8 @@ public:
     void removeKey(const QString& table, const Key& key) override;
     void removeIndex(const QString& table, const Index& index) override;
     UndoStatements undoStatements(const std::vector<Removal>& removals) override;
+    // The columns that gave up AUTO_INCREMENT, one line a table.
+    QStringList otherChangesKept() const override;
 
 private:
     // The definition lines of one table as SHOW CREATE TABLE writes them.

@@ -9,6 +9,48 @@ namespace {
 const QString kCurrentSchema = QStringLiteral(
     " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema()");
 
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
+// A quoted name or text in PostgreSQL's Unicode escape form: U&"a\000Ab" for a name holding a line
+// feed.
+QString unicodeEscaped(const sqltext::Token& token) {
+    QString body;
+    for (const QChar c : token.value) {
+        if (c == u'\\')
+            body += QLatin1String("\\\\");
+        else if (isControl(c))
+            body += u'\\' + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else if (c == token.delimiter)
+            body += QString(2, c);
+        else
+            body += c;
+    }
+    return QStringLiteral("U&") + token.delimiter + body + token.delimiter;
+}
+
+// The statement with every quoted name and text that holds a control character escaped, so the
+// script holds no line break inside quotes: the script's line breaks are CRLF, and a tool reads a
+// CRLF inside quotes as one character or two. Texts with a prefix of their own (E'', U&'') stay.
+QString withEscapedControls(const QString& statement) {
+    const sqltext::Tokens tokens = sqltext::tokenize(statement, sqltext::SqlDialect::PostgreSql);
+    QString out;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const sqltext::Token& token = tokens[i];
+        const bool quoted =
+            token.is(sqltext::TokenKind::Name) || token.is(sqltext::TokenKind::String);
+        const bool prefixed =
+            i > 0 && (tokens[i - 1].is(sqltext::TokenKind::Word) || tokens[i - 1].isSymbol("&"));
+        if (quoted && token.closed && !prefixed &&
+            std::any_of(token.value.begin(), token.value.end(), isControl))
+            out += unicodeEscaped(token);
+        else
+            out += token.text;
+    }
+    return out;
+}
+
 }  // namespace
 
 QString PostgresKeyRemoval::databaseName() {
@@ -96,15 +138,16 @@ UndoStatements PostgresKeyRemoval::undoStatements(const std::vector<Removal>& re
                     .arg(it->name, it->table),
                 connection_.dataSource());
         if (!it->isIndex) {
-            undo.statements << addConstraint.arg(qualified(it->table), quoted(it->name),
-                                                 constraints_.value(key));
+            undo.statements << withEscapedControls(
+                addConstraint.arg(qualified(it->table), quoted(it->name), constraints_.value(key)));
             continue;
         }
         const IndexDefinition index = indexes_.value(key);
-        undo.statements << (index.constraint.isEmpty()
-                                ? index.createSql
-                                : addConstraint.arg(qualified(it->table), quoted(index.constraint),
-                                                    index.constraintSql));
+        undo.statements << withEscapedControls(index.constraint.isEmpty()
+                                                   ? index.createSql
+                                                   : addConstraint.arg(qualified(it->table),
+                                                                       quoted(index.constraint),
+                                                                       index.constraintSql));
     }
     undo.closing << QStringLiteral("COMMIT");
     return undo;

@@ -212,17 +212,20 @@ UndoStatements SqliteKeyRemoval::undoStatements(const std::vector<Removal>& remo
     undo.opening << QStringLiteral("PRAGMA foreign_keys = OFF")
                  << QStringLiteral("PRAGMA legacy_alter_table = ON") << QStringLiteral("BEGIN");
     for (const QString& table : tables) {
+        QStringList statements;
         if (losesKeys.value(table)) {
-            undo.statements << tableUndo(table);
-            continue;
+            statements = tableUndo(table);
+        } else {
+            for (const Removal& removal : removals)
+                if (removal.table == table)
+                    statements << connection_
+                                      .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE "
+                                                             "type = 'index' AND name = ?"),
+                                              {removal.name})
+                                      .toString();
         }
-        for (const Removal& removal : removals)
-            if (removal.table == table)
-                undo.statements << connection_
-                                       .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE "
-                                                              "type = 'index' AND name = ?"),
-                                               {removal.name})
-                                       .toString();
+        refuseLineBreaks(table, statements, sqltext::SqlDialect::Sqlite);
+        undo.statements << statements;
     }
     undo.closing << QStringLiteral("COMMIT");
     return undo;

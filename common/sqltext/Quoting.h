@@ -10,6 +10,10 @@ namespace qz7::sqltext {
 // or a DDL statement must spell out (defaults, view bodies, server administration).
 QString textLiteral(const QString& text);
 
+// Whether the text is a plain decimal number in ASCII digits (12, -1.5, +.25, 3.), which every
+// database reads as a number, in a literal or a text it turns into one.
+bool isPlainNumber(const QString& text);
+
 // A name between delimiters: "[" closes with "]", a double quote and a backtick with themselves;
 // the closing mark inside the name is doubled.
 QString delimitedName(const QString& name, QChar open);

@@ -1,6 +1,7 @@
 #include "StatementConversion.h"
 
 #include "FunctionCalls.h"
+#include "Quoting.h"
 #include "TargetNames.h"
 #include "TargetTypes.h"
 
@@ -127,27 +128,66 @@ QStringList StatementConverter::convert(const QString& statement) {
     throw Untranslatable{QStringLiteral("the conversion knows no statement of this form")};
 }
 
+// The written bytes of a hexadecimal constant (0x1F00): PostgreSQL decodes them from text, which
+// no setting of its string syntax can change; the others take X'1F00'.
+QString StatementConverter::bytesLiteral(const QString& hexConstant) const {
+    const QString digits = hexConstant.mid(2).toUpper();
+    if (target_ == ScriptTarget::PostgreSql) return QStringLiteral("decode('%1', 'hex')").arg(digits);
+    return QStringLiteral("X'%1'").arg(digits);
+}
+
+// A default the column's type takes as the target writes it; nothing for one that it does not
+// take. SQL Server turns a text into a number only when a row is written, while PostgreSQL and
+// MariaDB refuse the whole table: a number column keeps numbers only (a text that spells one
+// loses its quotes), a binary column bytes only.
+std::optional<QString> StatementConverter::typedDefault(const Tokens& tokens, const QVector<int>& solid,
+                                                        const TargetType& type, const QString& written) const {
+    const bool number = type.family == TargetType::Family::Number;
+    if (!number && !type.isBinary()) return written;
+    if (solid.size() == 1 && tokens[solid[0]].isWord("NULL")) return written;
+    const Token& last = tokens[solid.last()];
+    const bool signedNumber =
+        solid.size() == 2 && (tokens[solid[0]].isSymbol("-") || tokens[solid[0]].isSymbol("+"));
+    if (solid.size() != 1 && !signedNumber) return std::nullopt;
+    const bool hex = last.is(TokenKind::Number) && last.text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    if (type.isBinary()) return hex && !signedNumber ? std::optional<QString>(bytesLiteral(last.text)) : std::nullopt;
+    if (last.is(TokenKind::Number) && !hex) return written;
+    if (!signedNumber && last.is(TokenKind::String) && isPlainNumber(last.value.trimmed()))
+        return last.value.trimmed();
+    return std::nullopt;
+}
+
 // A DEFAULT as the target takes it: MariaDB/MySQL want an expression in parentheses, Firebird
-// only a constant.
-QString StatementConverter::columnDefault(const Tokens& tokens, int begin, int end) const {
+// only a constant. Empty, with a note saying why, for a default the column's type does not take.
+QString StatementConverter::columnDefault(const Tokens& tokens, int begin, int end, const KnownColumn& column,
+                                          QString* note) const {
     // SQL Server keeps its defaults as ((0)).
     while (tokens[begin].isSymbol("(") && matchingParenthesis(tokens, begin) == end - 1) {
         begin = nextSolid(tokens, begin + 1);
         end = previousSolid(tokens, end - 1) + 1;
     }
     const QString written = QueryWriter(tokens, target_, tables_).write(begin, end).trimmed();
-    int solid = 0;
+    QVector<int> solid;
     bool constant = true;
     for (int i = begin; i < end; ++i) {
         const Token& t = tokens[i];
         if (t.isBlank()) continue;
-        ++solid;
-        const bool sign = solid == 1 && (t.isSymbol("-") || t.isSymbol("+"));
+        solid << i;
+        const bool sign = solid.size() == 1 && (t.isSymbol("-") || t.isSymbol("+"));
         if (!(t.is(TokenKind::String) || t.is(TokenKind::Number) || t.isWord("NULL") || t.isWord("CURRENT_TIMESTAMP") ||
               t.isWord("CURRENT_USER") || t.isWord("USER") || sign))
             constant = false;
     }
-    if (constant) return written;
+    const std::optional<QString> typed = typedDefault(tokens, solid, column.targetType, written);
+    if (!typed) {
+        QStringList texts;
+        for (int i = begin; i < end; ++i) texts << tokens[i].text;
+        *note = QStringLiteral("-- Left out for %1: DEFAULT %2 of column %3, which takes only %4")
+                    .arg(targetTitle(target_), texts.join(QString()).simplified(), column.name,
+                         column.targetType.isBinary() ? QStringLiteral("bytes") : QStringLiteral("numbers"));
+        return QString();
+    }
+    if (constant || *typed != written) return *typed;
     if (target_ == ScriptTarget::Firebird)
         throw Untranslatable{QStringLiteral("Firebird takes only a constant as a default, not %1").arg(written)};
     if (target_ == ScriptTarget::MySql) return u'(' + written + u')';
@@ -162,6 +202,7 @@ QStringList StatementConverter::createTable(Cursor& c) {
         std::optional<bool> nullable;
     };
     QVector<Definition> definitions;
+    QStringList notes;  // the defaults left out, as comment lines before the statement
     const Tokens& tokens = c.tokens();
     if (!c.takeSymbol(")")) {
         do {
@@ -191,7 +232,9 @@ QStringList StatementConverter::createTable(Cursor& c) {
                         if (depth == 0 && (t.isSymbol(",") || t.isWord("NOT") || (t.isWord("NULL") && i > begin))) break;
                     }
                     if (i == begin) c.unexpected(QStringLiteral("a default"));
-                    d.column.targetDefault = columnDefault(tokens, begin, previousSolid(tokens, i) + 1);
+                    QString note;
+                    d.column.targetDefault = columnDefault(tokens, begin, previousSolid(tokens, i) + 1, d.column, &note);
+                    if (!note.isEmpty()) notes << note;
                     c.moveTo(i);
                 } else {
                     break;
@@ -207,7 +250,8 @@ QStringList StatementConverter::createTable(Cursor& c) {
     if (definitions.isEmpty() && target_ != ScriptTarget::PostgreSql)
         throw Untranslatable{QStringLiteral("%1 takes no table without columns").arg(targetTitle(target_))};
 
-    // A row too long for the target moves its longest texts out of the row, longest first.
+    // A row too long for the target moves its longest texts and bytes out of the row, longest
+    // first.
     if (const int limit = rowByteLimit(target_)) {
         const auto rowBytes = [&] {
             int sum = 0;
@@ -216,12 +260,15 @@ QStringList StatementConverter::createTable(Cursor& c) {
         };
         while (rowBytes() > limit) {
             Definition* longest = nullptr;
-            for (Definition& d : definitions)
-                if (d.column.targetType.family == TargetType::Family::Text &&
-                    (!longest || d.column.sourceType.length > longest->column.sourceType.length))
+            for (Definition& d : definitions) {
+                const TargetType& type = d.column.targetType;
+                if ((type.family == TargetType::Family::Text || type.family == TargetType::Family::Binary) &&
+                    (!longest || type.rowBytes > longest->column.targetType.rowBytes))
                     longest = &d;
+            }
             if (!longest) break;
-            longest->column.targetType = longTextType(target_);
+            TargetType& moved = longest->column.targetType;
+            moved = moved.isText() ? longTextType(target_) : longBinaryType(target_);
         }
     }
 
@@ -236,8 +283,9 @@ QStringList StatementConverter::createTable(Cursor& c) {
         known << d.column;
     }
     tables_.setTable(table, known);
-    return {QStringLiteral("CREATE TABLE ") + name(table) + QStringLiteral(" (") + kCrLf + lines.join(u',' + kCrLf) +
-            kCrLf + u')'};
+    notes << QStringLiteral("CREATE TABLE ") + name(table) + QStringLiteral(" (") + kCrLf + lines.join(u',' + kCrLf) +
+                 kCrLf + u')';
+    return {notes.join(kCrLf)};
 }
 
 QStringList StatementConverter::alterTable(Cursor& c) {
@@ -289,6 +337,10 @@ QStringList StatementConverter::alterColumn(const QString& table, Cursor& c) {
     changed.sourceType = *type;
     changed.targetType = *target;
     if (nullable) changed.nullable = *nullable;
+    // No target has a cast from bytes to another type that keeps what they held.
+    if (known && known->targetType.isBinary() && !target->isBinary())
+        throw Untranslatable{QStringLiteral("%1 cannot turn the bytes of column %2 into %3")
+                                 .arg(targetTitle(target_), columnName, target->text)};
     const bool textToOther = known && known->targetType.isText() && !target->isText();
     if (textToOther) changed.targetDefault.clear();  // a text default would not fit the new type
 
@@ -316,7 +368,7 @@ QStringList StatementConverter::alterColumn(const QString& table, Cursor& c) {
     case ScriptTarget::Firebird:
         if (!sameType) {
             if (textToOther) throw Untranslatable{QStringLiteral("Firebird cannot change the text column %1 into %2").arg(columnName, target->text)};
-            if (known && known->targetType.family == TargetType::Family::LongText)
+            if (known && known->targetType.isLong())
                 throw Untranslatable{QStringLiteral("Firebird cannot change the type of the BLOB column %1").arg(columnName)};
             statements << head + QStringLiteral(" ALTER COLUMN ") + column + QStringLiteral(" TYPE ") + target->text;
         }
@@ -339,11 +391,13 @@ void StatementConverter::checkKeyColumns(const QString& table, const QStringList
         const KnownColumn* k = tables_.column(table, column);
         known << k;
         if (!k) continue;
-        if (k->targetType.family == TargetType::Family::LongText || k->targetType.family == TargetType::Family::Binary) {
+        if (k->targetType.isLong()) {
             if (target_ == ScriptTarget::Firebird)
                 throw Untranslatable{QStringLiteral("Firebird cannot put the BLOB column %1 into %2").arg(column, what)};
             if (target_ == ScriptTarget::MySql && !prefixAllowed)
-                throw Untranslatable{QStringLiteral("MariaDB/MySQL cannot put the long text column %1 into %2").arg(column, what)};
+                throw Untranslatable{QStringLiteral("MariaDB/MySQL cannot put the %1 column %2 into %3")
+                                         .arg(k->targetType.isText() ? QStringLiteral("long text") : k->targetType.text,
+                                              column, what)};
         }
         bytes += keyBytes(*k);
     }
@@ -352,7 +406,7 @@ void StatementConverter::checkKeyColumns(const QString& table, const QStringList
     bool needsPrefix = false;
     for (const KnownColumn* k : known)
         if (k && target_ == ScriptTarget::MySql && k->targetType.family != TargetType::Family::Number &&
-            k->targetType.family != TargetType::Family::DateTime && (tooLong || !k->targetType.rowBytes || k->targetType.family == TargetType::Family::LongText))
+            k->targetType.family != TargetType::Family::DateTime && (tooLong || !k->targetType.rowBytes || k->targetType.isLong()))
             needsPrefix = true;
     if (tooLong && !(prefixAllowed && target_ == ScriptTarget::MySql))
         throw Untranslatable{QStringLiteral("%1 would be %2 bytes long, more than the %3 bytes %4 takes")
@@ -366,8 +420,8 @@ void StatementConverter::checkKeyColumns(const QString& table, const QStringList
     for (int i = 0; i < columns.size(); ++i) {
         QString part = name(columns[i]);
         const KnownColumn* k = known[i];
-        if (needsPrefix && k && k->targetType.isText() &&
-            (k->targetType.family == TargetType::Family::LongText || k->sourceType.length > prefix))
+        if (needsPrefix && k && (k->targetType.isText() || k->targetType.isBinary()) &&
+            (k->targetType.isLong() || k->sourceType.length > prefix))
             part += QStringLiteral("(%1)").arg(prefix);
         *written << part;
     }

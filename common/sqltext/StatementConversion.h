@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "QueryConversion.h"
 #include "ScriptTables.h"
@@ -33,7 +34,10 @@ private:
 
     QString name(const QString& name) const { return quotedName(name, target_); }
     QString nameList(const QStringList& names) const;
-    QString columnDefault(const Tokens& tokens, int begin, int end) const;
+    QString columnDefault(const Tokens& tokens, int begin, int end, const KnownColumn& column, QString* note) const;
+    std::optional<QString> typedDefault(const Tokens& tokens, const QVector<int>& solid, const TargetType& type,
+                                        const QString& written) const;
+    QString bytesLiteral(const QString& hexConstant) const;
     void checkKeyColumns(const QString& table, const QStringList& columns, const QString& what, bool prefixAllowed,
                          QStringList* written) const;
 

@@ -29,8 +29,28 @@ const FixedTypeRule kFixedTypes[] = {
     {"DATE", "DATE", "DATE", "DATE", Family::DateTime, 4},
     {"TIME", "TIME", "TIME", "TIME", Family::DateTime, 4},
     {"UNIQUEIDENTIFIER", "UUID", "CHAR(36)", "CHAR(36)", Family::Text, 144},
-    {"VARBINARY BINARY IMAGE", "BYTEA", "LONGBLOB", "BLOB", Family::Binary, 12},
 };
+
+// What each target calls its types of any length, for texts and for bytes, and what a row spends
+// on one (MariaDB/MySQL and Firebird keep it out of the row behind a pointer).
+struct LongTypeRule {
+    ScriptTarget target;
+    const char* text;
+    const char* bytes;
+    int rowBytes;
+};
+
+const LongTypeRule kLongTypes[] = {
+    {ScriptTarget::PostgreSql, "TEXT", "BYTEA", 0},
+    {ScriptTarget::MySql, "LONGTEXT", "LONGBLOB", 12},
+    {ScriptTarget::Firebird, "BLOB SUB_TYPE TEXT", "BLOB", 8},
+};
+
+const LongTypeRule& longTypeRule(ScriptTarget target) {
+    for (const LongTypeRule& rule : kLongTypes)
+        if (rule.target == target) return rule;
+    return kLongTypes[0];
+}
 
 const FixedTypeRule* fixedTypeRule(const QString& name) {
     for (const FixedTypeRule& rule : kFixedTypes)
@@ -54,6 +74,23 @@ bool isTextName(const QString& name) {
 
 bool isLongTextName(const QString& name) {
     return name == QLatin1String("NTEXT") || name == QLatin1String("TEXT");
+}
+
+bool isBinaryName(const QString& name) {
+    return name == QLatin1String("VARBINARY") || name == QLatin1String("BINARY") ||
+           name == QLatin1String("IMAGE");
+}
+
+// The longest VARBINARY SQL Server states; MAX and IMAGE have no length of their own.
+constexpr int kLongestStatedBinary = 8000;
+
+// PostgreSQL's BYTEA and Firebird's BLOB take bytes of any length; MariaDB/MySQL keep a stated
+// length in the row as VARBINARY, and the rest in a LONGBLOB.
+TargetType binaryType(const TsqlType& type, ScriptTarget target) {
+    const bool stated = type.name != QLatin1String("IMAGE") && type.length > 0 &&
+                        type.length <= kLongestStatedBinary;
+    if (target != ScriptTarget::MySql || !stated) return longBinaryType(target);
+    return {QStringLiteral("VARBINARY(%1)").arg(type.length), Family::Binary, type.length + 2};
 }
 
 // The longest VARCHAR of the target in characters: PostgreSQL's limit, and on the others what a
@@ -120,6 +157,7 @@ std::optional<TsqlType> readTsqlType(const Tokens& tokens, int at, int* end) {
 std::optional<TargetType> columnType(const TsqlType& type, ScriptTarget target) {
     if (isTextName(type.name)) return textType(type, target);
     if (isLongTextName(type.name)) return longTextType(target);
+    if (isBinaryName(type.name)) return binaryType(type, target);
     if (type.name == QLatin1String("DECIMAL") || type.name == QLatin1String("NUMERIC"))
         return TargetType{decimalText(type, target), Family::Number, 9};
     if (type.name == QLatin1String("FLOAT") && type.length > 0 && type.length <= 24)
@@ -130,12 +168,13 @@ std::optional<TargetType> columnType(const TsqlType& type, ScriptTarget target) 
 }
 
 TargetType longTextType(ScriptTarget target) {
-    switch (target) {
-    case ScriptTarget::PostgreSql: return {QStringLiteral("TEXT"), Family::LongText, 0};
-    case ScriptTarget::MySql: return {QStringLiteral("LONGTEXT"), Family::LongText, 12};
-    case ScriptTarget::Firebird: return {QStringLiteral("BLOB SUB_TYPE TEXT"), Family::LongText, 8};
-    }
-    return {};
+    const LongTypeRule& rule = longTypeRule(target);
+    return {QString::fromLatin1(rule.text), Family::LongText, rule.rowBytes};
+}
+
+TargetType longBinaryType(ScriptTarget target) {
+    const LongTypeRule& rule = longTypeRule(target);
+    return {QString::fromLatin1(rule.bytes), Family::LongBinary, rule.rowBytes};
 }
 
 int rowByteLimit(ScriptTarget target) {

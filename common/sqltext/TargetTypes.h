@@ -22,12 +22,16 @@ std::optional<TsqlType> readTsqlType(const Tokens& tokens, int at, int* end);
 
 // A column type of the target, with what a row of the target spends on it.
 struct TargetType {
-    enum class Family { Number, Text, LongText, DateTime, Binary };
+    // Binary: bytes of a bounded length kept in the row (MariaDB/MySQL's VARBINARY); LongBinary:
+    // bytes of any length (BYTEA, LONGBLOB, BLOB).
+    enum class Family { Number, Text, LongText, DateTime, Binary, LongBinary };
     QString text;
     Family family = Family::Number;
     int rowBytes = 0;  // MariaDB/MySQL and Firebird count rows against a limit of 64 KiB
 
     bool isText() const { return family == Family::Text || family == Family::LongText; }
+    bool isBinary() const { return family == Family::Binary || family == Family::LongBinary; }
+    bool isLong() const { return family == Family::LongText || family == Family::LongBinary; }
     bool operator==(const TargetType& other) const { return text == other.text; }
 };
 
@@ -37,6 +41,9 @@ std::optional<TargetType> columnType(const TsqlType& type, ScriptTarget target);
 
 // The long text type a column moves to when its table's row would not fit the target otherwise.
 TargetType longTextType(ScriptTarget target);
+
+// The same for bytes: the type that takes bytes of any length.
+TargetType longBinaryType(ScriptTarget target);
 
 // The longest row the target takes, in bytes, with room left for its own per-row overhead; 0
 // for no limit.

@@ -57,9 +57,10 @@ std::vector<catalogue::Removal> removalsOf(const std::vector<CleanStep>& steps) 
 }
 
 QString scriptText(const std::vector<CleanStep>& steps, catalogue::KeyRemoval& removal,
-                   const db::Connection& connection, const QDateTime& written) {
+                   const db::Connection& connection, const QDateTime& written,
+                   const QStringList& keptChanges = {}) {
     const UndoScriptHeader header{removal.databaseName(), connection.dataSource(),
-                                  static_cast<int>(steps.size()), written};
+                                  static_cast<int>(steps.size()), written, keptChanges};
     return undoScriptText(removal.undoStatements(removalsOf(steps)), header);
 }
 
@@ -71,15 +72,20 @@ QString writeScript(const std::vector<CleanStep>& steps, catalogue::KeyRemoval& 
                            options.homeFolder);
 }
 
-// An engine that keeps the removals before a failure gets a script for just those, in place of
-// the one written for the whole run, whose other statements would fail on what is still there.
-void rewriteForKeptRemovals(std::vector<CleanStep> steps, int removed,
-                            catalogue::KeyRemoval& removal, const db::Connection& connection,
-                            const QString& path) {
-    steps.resize(static_cast<size_t>(removed));
+// After a failure that the engine cannot roll back: what stays changed, and a script for just
+// that in place of the one written for the whole run, whose other statements would fail on what
+// is still there.
+void keepChanges(std::vector<CleanStep> steps, catalogue::KeyRemoval& removal,
+                 const db::Connection& connection, CleanResult& result) {
+    if (result.removed > 0)
+        result.keptChanges << QStringLiteral("keys and indexes removed: %1").arg(result.removed);
     try {
+        result.keptChanges << removal.otherChangesKept();
+        if (result.keptChanges.isEmpty() || result.undoScript.isEmpty()) return;
+        steps.resize(static_cast<size_t>(result.removed));
         runtime::TextFileWriter(QStringLiteral("UTF-8"))
-            .write(path, scriptText(steps, removal, connection, QDateTime::currentDateTime()));
+            .write(result.undoScript, scriptText(steps, removal, connection,
+                                                 QDateTime::currentDateTime(), result.keptChanges));
     } catch (const std::exception&) {
         // The script of the whole run stays; the failure itself is what the user has to see.
     }
@@ -106,7 +112,6 @@ void clean(const QString& connectionText, const CleanOptions& options, CleanSink
         result.undoScript = writeScript(steps, *removal, *connection, options);
         sink.remark(undoRemark(result.undoScript));
     }
-    result.kept = !removal->undoneByRollback();
     try {
         for (const CleanStep& step : steps) {
             sink.log(step.logLine);
@@ -117,24 +122,24 @@ void clean(const QString& connectionText, const CleanOptions& options, CleanSink
                 removal->removeKey(step.removal.table, step.key);
             ++result.removed;
         }
+        removal->finish();
+        transaction.commit();
     } catch (...) {
-        if (result.kept && result.removed > 0)
-            rewriteForKeptRemovals(steps, result.removed, *removal, *connection, result.undoScript);
+        if (!removal->undoneByRollback()) keepChanges(steps, *removal, *connection, result);
         throw;
     }
-    removal->finish();
-    transaction.commit();
     result.outcome = Outcome::Done;
 }
 
 QString failureText(const CleanResult& result) {
-    if (!result.kept || result.removed == 0) return result.error;
-    return result.error + QStringLiteral("\r\n\r\n") +
-           QStringLiteral(
-               "The %1 keys and indexes removed before the failure stay removed: this "
-               "database cannot undo them. The undo script %2 re-creates them.")
-               .arg(result.removed)
-               .arg(result.undoScript);
+    if (result.keptChanges.isEmpty()) return result.error;
+    QString text =
+        result.error + QStringLiteral("\r\n\r\n") +
+        QStringLiteral("What went before the failure stays changed: this database cannot undo it.");
+    for (const QString& change : result.keptChanges) text += QStringLiteral("\r\n- ") + change;
+    if (!result.undoScript.isEmpty())
+        text += QStringLiteral("\r\nThe undo script %1 puts it back.").arg(result.undoScript);
+    return text;
 }
 
 }  // namespace

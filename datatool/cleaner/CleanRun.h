@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace qz7::cleaner {
 
@@ -44,8 +45,10 @@ struct CleanResult {
         Failed,
     };
     Outcome outcome = Outcome::NotStarted;
-    int removed = 0;     // keys and indexes removed (for a failed run: before the failure)
-    bool kept = false;   // a failed run whose removals stay (the engine cannot undo them)
+    int removed = 0;  // keys and indexes removed (for a failed run: before the failure)
+    // What a failed run leaves changed because its engine cannot undo it, one line each: the
+    // removals before the failure, MySQL's AUTO_INCREMENT given up. Empty when it changed nothing.
+    QStringList keptChanges;
     QString undoScript;  // path of the undo script; empty when nothing was to be removed
     QString error;       // the failure's description
 };

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "catalogue/KeyRemoval.h"
 
@@ -13,6 +14,9 @@ struct UndoScriptHeader {
     QString dataSource;  // as the connection names it; never holds a password
     int removals = 0;
     QDateTime written;
+    // For the script of a failed run that its engine could not undo: what the failure left
+    // changed, one line each. Empty for the script written before the first change.
+    QStringList keptChanges;
 };
 
 // The script: a few comment lines, then every statement followed by ";", CRLF line breaks.
@@ -23,7 +27,8 @@ QString undoScriptFileName(const QString& databaseName, const QDateTime& written
 
 // Writes the script into programFolder, or into homeFolder when the program folder cannot be
 // written, under fileName (with "-2", "-3", ... before ".sql" when that file exists already) and
-// returns its path. Throws runtime::TextFileError when neither folder takes it.
+// returns its path. The name is taken by creating the file exclusively, so runs at the same time
+// never write one file. Throws runtime::TextFileError when neither folder takes it.
 QString writeUndoScript(const QString& text, const QString& fileName, const QString& programFolder,
                         const QString& homeFolder);
 

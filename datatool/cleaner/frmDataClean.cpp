@@ -161,10 +161,10 @@ void frmDataClean::cmdClose_Click() {
     close();
 }
 
+// No is the default of both questions: Enter must not remove every key.
 bool frmDataClean::ask(const QString& question, Question kind) {
     const bool confirm = kind == Question::Confirm;
-    return prompts_.question(question, ui::Prompts::Buttons::YesNo,
-                             confirm ? ui::Prompts::Answer::Yes : ui::Prompts::Answer::No,
+    return prompts_.question(question, ui::Prompts::Buttons::YesNo, ui::Prompts::Answer::No,
                              confirm ? ui::Prompts::Icon::Critical : ui::Prompts::Icon::Warning) ==
            ui::Prompts::Answer::Yes;
 }

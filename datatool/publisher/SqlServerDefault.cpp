@@ -5,6 +5,7 @@
 
 #include "WritableNames.h"
 #include "db/TextLiteral.h"
+#include "sqltext/Quoting.h"
 
 namespace qz7::publisher {
 
@@ -34,12 +35,6 @@ const char* const kKnownExpressions[] = {
     "db_name()",
 };
 
-bool isPlainNumber(const QString& text) {
-    // ASCII digits only: SQL Server reads no other digits as a number.
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
-    return number.match(text).hasMatch();
-}
-
 // The known expression the text spells, blanks and letter case aside; empty when none.
 QString knownExpression(QString text) {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
@@ -58,11 +53,30 @@ QString withoutOuterParentheses(QString text) {
     return text;
 }
 
+QString hexConstant(const QByteArray& bytes) {
+    return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex().toUpper());
+}
+
 }  // namespace
+
+QString sqlServerBinaryDefault(const QVariant& value) {
+    if (value.isNull()) return QString();
+    if (value.metaType().id() == QMetaType::QByteArray) return hexConstant(value.toByteArray());
+    const QString core = withoutOuterParentheses(value.toString());
+    if (core.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return QStringLiteral("NULL");
+    static const QRegularExpression spelled(
+        QStringLiteral("^(?:0x([0-9a-f]*)|x'([0-9a-f]*)'|'\\\\x([0-9a-f]*)'(?:::bytea)?)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = spelled.match(core);
+    if (!match.hasMatch()) return QString();
+    const QString digits = match.captured(1) + match.captured(2) + match.captured(3);
+    if (digits.size() % 2 != 0) return QString();
+    return hexConstant(QByteArray::fromHex(digits.toLatin1()));
+}
 
 QString sqlServerDefault(const QString& value) {
     const QString core = withoutOuterParentheses(value);
-    if (isPlainNumber(core)) return core;
+    if (sqltext::isPlainNumber(core)) return core;
     const QString known = knownExpression(core);
     if (!known.isEmpty()) return known;
     return sqlTextLiteral(value);

@@ -16,6 +16,7 @@ namespace {
 using db::kCrLf;
 
 constexpr qint64 kMaxNvarcharLength = 4000;
+constexpr qint64 kMaxVarbinaryLength = 8000;
 
 // Shortest text that reads back as the same value, in plain decimal: SQL Server takes neither
 // an exponent nor a locale's decimal comma in a DEFAULT.
@@ -43,17 +44,33 @@ QString defaultValueText(const QVariant& value) {
     }
 }
 
+bool isBinaryType(const QString& typeText) {
+    return typeText.startsWith(QLatin1String("VARBINARY"));
+}
+
 // An empty default gives no DEFAULT part at all: " DEFAULT " with nothing after it is no SQL.
-// Text columns take the value as a string; other columns take it as it stands only when SQL
-// Server reads it as a number or one of its own expressions.
+// Text columns take the value as a string; binary columns only bytes (SQL Server turns no text
+// into them); other columns take it as it stands only when SQL Server reads it as a number or one
+// of its own expressions.
 QString defaultText(const catalogue::Column& column, const QString& typeText) {
     const catalogue::Property* property = column.property(QStringLiteral("Default"));
     if (!property) return QString();
+    if (isBinaryType(typeText)) {
+        const QString bytes = sqlServerBinaryDefault(property->value);
+        return bytes.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + bytes;
+    }
     const QString value = defaultValueText(property->value);
     if (value.isEmpty() || typeText == QLatin1String("DATETIME")) return QString();
     if (typeText.left(8).toLower() == QLatin1String("nvarchar"))
         return QStringLiteral(" DEFAULT ") + sqlTextLiteral(value);
     return QStringLiteral(" DEFAULT ") + sqlServerDefault(value);
+}
+
+// SQL Server's VARBINARY takes a length up to 8000; longer ones, and those of no stated length
+// (pictures, BLOBs), need MAX.
+QString varbinaryType(qint64 length) {
+    if (length <= 0 || length > kMaxVarbinaryLength) return QStringLiteral("VARBINARY (MAX)");
+    return QStringLiteral("VARBINARY (") + QString::number(length) + u')';
 }
 
 // The columns of the collection for each row, matched by upper-case name; a name that the
@@ -102,7 +119,7 @@ QString fixedType(const catalogue::Column& column) {
 
 QString GetADOTypeString(const catalogue::Column& column) {
     switch (column.type) {
-    case 2: case 11: case 16: case 17: case 18: case 128:  // small and tiny whole numbers, boolean, binary
+    case 2: case 11: case 16: case 17: case 18:  // small and tiny whole numbers, boolean
         return QStringLiteral("SMALLINT");
     case 3: case 19: case 20: case 21:  // integer, unsigned integer, big integers
         return QStringLiteral("INT");
@@ -110,11 +127,12 @@ QString GetADOTypeString(const catalogue::Column& column) {
         return QStringLiteral("REAL");
     case 7: case 133: case 134: case 135:  // date, DB date, time and time stamp
         return QStringLiteral("DATETIME");
-    // double, currency, error, decimal, file time, GUID, numeric, chapter, var numeric,
-    // (long) var binary
-    case 5: case 6: case 10: case 14: case 64: case 72: case 131: case 136: case 139: case 204:
-    case 205:
+    // double, currency, error, decimal, file time, GUID, numeric, chapter, var numeric
+    case 5: case 6: case 10: case 14: case 64: case 72: case 131: case 136: case 139:
         return QStringLiteral("FLOAT");
+    // Bytes (pictures, documents) fit no number type: binary, var binary, long var binary.
+    case 128: case 204: case 205:
+        return varbinaryType(column.definedSize);
     default:  // the text types and whatever else a provider reports
         // SQL Server's NVARCHAR takes a length up to 4000; longer texts (memos, SQLite TEXT)
         // need MAX.

@@ -8,7 +8,8 @@
 namespace qz7::publisher {
 
 // The SQL Server type text of a column: SMALLINT, INT, REAL, DATETIME, FLOAT,
-// NVARCHAR (<DefinedSize>) or, for a size above 4000, NVARCHAR (MAX).
+// NVARCHAR (<DefinedSize>) or, for a size above 4000, NVARCHAR (MAX); for binary columns
+// VARBINARY (<DefinedSize>) or, above 8000 or without a size, VARBINARY (MAX).
 QString GetADOTypeString(const catalogue::Column& column);
 
 // "[name] TYPE NULL|NOT NULL[ DEFAULT ...]".

@@ -18,6 +18,13 @@ std::string show(const QString& text) {
     return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toStdString();
 }
 
+// The script converted for the kind, as a whole and with no statement left as a comment.
+void expectConverted(const QString& script, const char* kind, const QString& expected) {
+    const sqltext::ConvertedScript converted = sqltext::convertScript(script, kind);
+    EXPECT_EQ(show(converted.text), show(expected)) << kind;
+    EXPECT_EQ(converted.commentedStatements, 0) << kind;
+}
+
 const char* const kTable =
     "CREATE TABLE Country (\n"
     "[CounCode] NVARCHAR (2) NOT NULL,\n"
@@ -88,11 +95,86 @@ TEST(ConvertScript, TablesTakeEachTargetsTypesQuotingAndDefaults) {
          "\"CounSince\" TIMESTAMP\n"
          ");\n"},
     };
+    for (const auto& c : cases) expectConverted(crlf(kTable), c.kind, QString::fromUtf8(c.expected));
+}
+
+// Bytes take each target's binary type. A number column keeps only numbers as its default (a
+// text spelling one loses its quotes) and a binary column only bytes: PostgreSQL and MariaDB
+// refuse the whole table over any other, so it is left out with a note and the table stays.
+TEST(ConvertScript, BinaryColumnsAndDefaultsTheirTypeCannotTake) {
+    const char* const table =
+        "CREATE TABLE Pic (\n"
+        "[PicNo] INT NOT NULL DEFAULT '12',\n"
+        "[PicRate] FLOAT NULL DEFAULT 'N/A',\n"
+        "[PicWhen] INT NULL DEFAULT getdate(),\n"
+        "[PicChip] VARBINARY (16) NULL DEFAULT 0x01FF,\n"
+        "[PicData] VARBINARY (MAX) NULL DEFAULT ('a' + NCHAR(13)),\n"
+        "[PicBig] VARBINARY (8000) NULL DEFAULT NULL\n"
+        ") ON [PRIMARY]\n"
+        "GO\n";
+    const struct {
+        const char* kind;
+        const char* title;
+        const char* columns;
+    } cases[] = {
+        {"PROTGESSQL", "PostgreSQL",
+         "\"PicNo\" INTEGER DEFAULT 12 NOT NULL,\n"
+         "\"PicRate\" DOUBLE PRECISION NULL,\n"
+         "\"PicWhen\" INTEGER NULL,\n"
+         "\"PicChip\" BYTEA DEFAULT decode('01FF', 'hex') NULL,\n"
+         "\"PicData\" BYTEA NULL,\n"
+         "\"PicBig\" BYTEA DEFAULT NULL NULL\n"},
+        {"MYSQL", "MariaDB/MySQL",
+         "`PicNo` INT DEFAULT 12 NOT NULL,\n"
+         "`PicRate` DOUBLE NULL,\n"
+         "`PicWhen` INT NULL,\n"
+         "`PicChip` VARBINARY(16) DEFAULT X'01FF' NULL,\n"
+         "`PicData` LONGBLOB NULL,\n"
+         "`PicBig` VARBINARY(8000) DEFAULT NULL NULL\n"},
+        {"FIREBIRD", "Firebird",
+         "\"PicNo\" INTEGER DEFAULT 12 NOT NULL,\n"
+         "\"PicRate\" DOUBLE PRECISION,\n"
+         "\"PicWhen\" INTEGER,\n"
+         "\"PicChip\" BLOB DEFAULT X'01FF',\n"
+         "\"PicData\" BLOB,\n"
+         "\"PicBig\" BLOB DEFAULT NULL\n"},
+    };
     for (const auto& c : cases) {
-        const sqltext::ConvertedScript converted = sqltext::convertScript(crlf(kTable), c.kind);
-        EXPECT_EQ(show(converted.text), c.expected) << c.kind;
-        EXPECT_EQ(converted.commentedStatements, 0);
+        const QString notes =
+            QStringLiteral("-- Left out for %1: DEFAULT 'N/A' of column PicRate, which takes only numbers\n"
+                           "-- Left out for %1: DEFAULT getdate() of column PicWhen, which takes only numbers\n"
+                           "-- Left out for %1: DEFAULT 'a' + NCHAR(13) of column PicData, which takes only bytes\n")
+                .arg(QLatin1String(c.title));
+        const QString name = QLatin1String(c.kind) == QLatin1String("MYSQL") ? "`Pic`" : "\"Pic\"";
+        expectConverted(crlf(table), c.kind, notes + "CREATE TABLE " + name + " (\n" + QLatin1String(c.columns) + ");\n");
     }
+    // A key column fix keeps the bytes; a type fix would lose them, so it stays a comment.
+    const QString fixes = crlf("\nALTER TABLE Pic ALTER COLUMN PicChip VARBINARY (16) NOT NULL \nGO\n"
+                               "\nALTER TABLE Pic ALTER COLUMN PicChip INT\nGO\n");
+    const struct {
+        const char* kind;
+        const char* keyFix;
+    } fixCases[] = {
+        {"PROTGESSQL", "ALTER TABLE \"Pic\" ALTER COLUMN \"PicChip\" SET NOT NULL;"},
+        {"MYSQL", "ALTER TABLE `Pic` MODIFY COLUMN `PicChip` VARBINARY(16) DEFAULT X'01FF' NOT NULL;"},
+        {"FIREBIRD", "ALTER TABLE \"Pic\" ALTER COLUMN \"PicChip\" SET NOT NULL;"},
+    };
+    for (const auto& c : fixCases) {
+        sqltext::ScriptConverter converter(c.kind);
+        converter.learnTables(crlf(table));
+        const sqltext::ConvertedScript converted = converter.convert(fixes);
+        EXPECT_TRUE(converted.text.startsWith("\r\n" + QLatin1String(c.keyFix) + "\r\n")) << show(converted.text);
+        EXPECT_TRUE(converted.text.contains(" cannot turn the bytes of column PicChip into ")) << show(converted.text);
+        EXPECT_EQ(converted.commentedStatements, 1) << c.kind;
+    }
+
+    // MariaDB's rows hold 64 KiB: the longest stated bytes leave the row first, as texts do.
+    QString wide = QStringLiteral("CREATE TABLE Wide (\r\n[WideNo] INT NOT NULL");
+    for (int i = 1; i <= 10; ++i) wide += QStringLiteral(",\r\n[Bytes%1] VARBINARY (%2) NULL").arg(i).arg(i == 10 ? 8000 : 7000);
+    wide += QStringLiteral("\r\n) ON [PRIMARY]\r\nGO\r\n");
+    const QString mysqlWide = sqltext::convertScript(wide, "MYSQL").text;
+    EXPECT_TRUE(mysqlWide.contains("`Bytes10` LONGBLOB NULL")) << show(mysqlWide);
+    EXPECT_TRUE(mysqlWide.contains("`Bytes9` VARBINARY(7000) NULL")) << show(mysqlWide);
 }
 
 // The key section as the publisher writes it: column fixes, then the key, each with its

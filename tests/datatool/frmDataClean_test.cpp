@@ -173,6 +173,8 @@ void frmDataCleanTest::aRunLogsNewestFirstAndShowsItsTimes() {
     QCOMPARE(question.text, kQuestion);
     QCOMPARE(question.icon, Prompts::Icon::Critical);
     QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
+    // Enter answers No: a key press alone never removes every key.
+    QCOMPARE(question.defaultButton, Prompts::Answer::No);
     QVERIFY(!cleaner.label("lblStartTime").isEmpty());
     QVERIFY(!cleaner.label("lblEndTime").isEmpty());
     const QStringList scripts = QDir(cleaner.folder.path()).entryList({"Cleaner-orders-*.sql"});

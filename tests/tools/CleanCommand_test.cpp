@@ -4,6 +4,7 @@
 
 #include "CleanCommand.h"
 #include "Qz7Run.h"
+#include "TestServers.h"
 #include "TestSupport.h"
 #include "db/Open.h"
 #include "store/StoreConnection.h"
@@ -116,6 +117,25 @@ TEST_F(CleanCommand, AFailureExitsWithOneAndSaysNothingChanged) {
     EXPECT_TRUE(outcome.err.contains("missing.db")) << outcome.err.toStdString();
     EXPECT_TRUE(outcome.err.endsWith("qz7 clean: nothing was changed.\n"))
         << outcome.err.toStdString();
+}
+
+// MariaDB: the key a table of another database refers to cannot go, after its column gave up
+// AUTO_INCREMENT for it. The command says what stays changed instead of "nothing was changed".
+TEST_F(CleanCommand, AFailureThatLeavesAChangeSaysWhichOne) {
+    test::ScratchDatabase database(test::Server::MySql);
+    database.run({"CREATE TABLE Counter (Id INTEGER AUTO_INCREMENT PRIMARY KEY)"});
+    test::ScratchDatabase other(test::Server::MySql);
+    other.run({QStringLiteral("CREATE TABLE Visit (Ref INTEGER, FOREIGN KEY (Ref) REFERENCES "
+                              "`%1`.`Counter` (`Id`))")
+                   .arg(database.name())});
+    const test::Outcome outcome = test::runQz7({"clean", "--connection", database.connectionText(),
+                                                "--yes", "--script-folder", scripts()});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(
+        outcome.err.contains("stays changed: this database cannot undo it.\r\n"
+                             "- table \"Counter\": column \"Id\" without AUTO_INCREMENT"))
+        << outcome.err.toStdString();
+    EXPECT_FALSE(outcome.err.contains("nothing was changed")) << outcome.err.toStdString();
 }
 
 TEST_F(CleanCommand, AWrongCommandLineExitsWithTwo) {

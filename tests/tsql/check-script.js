@@ -132,10 +132,12 @@ function limitProblems(kind, batch) {
   for (let i = 0; i < tokens.length; i++) {
     const t = tokens[i];
     if ((t.t === 'name' || t.t === 'word') && nameOf(t).length > 128) found.push(`name longer than 128: ${nameOf(t).slice(0, 30)}...`);
-    if (isWord(t, 'NVARCHAR')) {
+    // NVARCHAR takes up to 4000 characters, VARBINARY up to 8000 bytes; longer ones are MAX.
+    for (const [type, longest] of [['NVARCHAR', 4000], ['VARBINARY', 8000]]) {
+      if (!isWord(t, type)) continue;
       const open = solid(tokens, i + 1, 1);
       const size = tokens[solid(tokens, open + 1, 1)];
-      if (tokens[open] && tokens[open].v === '(' && size && size.t === 'number' && Number(size.v) > 4000) found.push(`NVARCHAR (${size.v})`);
+      if (tokens[open] && tokens[open].v === '(' && size && size.t === 'number' && Number(size.v) > longest) found.push(`${type} (${size.v})`);
     }
     if (kind === 'view') {
       if (t.t === 'string' && i > 0 && tokens[i - 1].v === '.') found.push(`a text where a name belongs: .${t.v}`);

@@ -126,7 +126,8 @@ int clean(const CleanArgs& args, QTextStream& in, QTextStream& out, QTextStream&
         case cleaner::CleanResult::Outcome::Failed:
             break;
     }
-    if (!result.kept || result.removed == 0) err << kProgram << ": nothing was changed.\n";
+    // Otherwise the failure's message has said what stays changed.
+    if (result.keptChanges.isEmpty()) err << kProgram << ": nothing was changed.\n";
     return kExitFailed;
 }
 

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <future>
+#include <thread>
 
 #include "AccessFixtures.h"
 #include "CleanerTestSupport.h"
 #include "SqlScript.h"
 #include "TestSupport.h"
+#include "cleaner/UndoScript.h"
+#include "runtime/TextFileWriter.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
@@ -264,6 +268,94 @@ TEST(SqliteCleanForms, TheSampleSystemDatabaseComesBackFromItsUndoScript) {
     EXPECT_EQ(test::schemaSnapshot(text), schemaBefore);
     EXPECT_EQ(test::rowSnapshot(text), rowsBefore);
     db::closeIdleConnections();
+}
+
+// SQLite has no escape for a line break inside quotes, and the script's CRLF would come back as
+// a bare line feed from sqlite3: a table whose undo statements hold such a name is refused before
+// the first change, by its name, and no undo script is left.
+TEST(SqliteCleanForms, ANameHoldingALineBreakIsRefusedByItsTable) {
+    struct Case {
+        const char* what;
+        QStringList schema;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {"a table",
+         {"CREATE TABLE \"Or\nder\" (ID INTEGER PRIMARY KEY)"},
+         R"(The table "Or\nder" cannot be cleaned: the name "Or\nder" holds a line break)"},
+        {"a key column",
+         {"CREATE TABLE T (ID INT, \"Co\r\nde\" TEXT, PRIMARY KEY (ID, \"Co\r\nde\"))"},
+         R"(The table "T" cannot be cleaned: the name "Co\r\nde" holds a line break)"},
+        {"an index of a table that keeps its keys",
+         {"CREATE TABLE T (A INT)", "CREATE INDEX \"IX\nA\" ON T (A)"},
+         R"(The table "T" cannot be cleaned: the name "IX\nA" holds a line break)"},
+        {"a table another table's trigger writes into",
+         {"CREATE TABLE T (ID INTEGER PRIMARY KEY)", "CREATE TABLE \"Au\ndit\" (W TEXT)",
+          "CREATE TRIGGER TR AFTER INSERT ON T BEGIN INSERT INTO \"Au\ndit\" VALUES ('x'); END"},
+         R"(The table "T" cannot be cleaned: the name "Au\ndit" holds a line break)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const QString path = folder.file(QStringLiteral("names.db"));
+        test::createSqliteFile(path, c.schema);
+        const QByteArray before = test::fileBytes(path);
+        RecordingSink sink;
+        sink.answers = {true};
+        const CleanResult result =
+            cleaner::runClean(QStringLiteral("Provider=SQLite;Data Source=") + path,
+                              test::cleanOptions(folder.path()), sink);
+        EXPECT_EQ(result.outcome, CleanResult::Outcome::Failed);
+        ASSERT_EQ(sink.messages.size(), 1);
+        EXPECT_TRUE(sink.messages.first().startsWith(c.refusal))
+            << sink.messages.first().toStdString();
+        EXPECT_TRUE(sink.lines.isEmpty());
+        EXPECT_TRUE(result.undoScript.isEmpty());
+        EXPECT_TRUE(QDir(folder.path()).entryList({"*.sql"}).isEmpty());
+        db::closeIdleConnections();
+        EXPECT_EQ(test::fileBytes(path), before);
+    }
+}
+
+// Runs of the same second on one database start from one script name. Each takes a name of its
+// own by creating its file exclusively, and every script keeps its own text.
+TEST(UndoScriptFile, RunsOfTheSameSecondNeverShareAScript) {
+    test::TempFolder folder;
+    const QString name = QStringLiteral("Cleaner-shop-20240102-030405.sql");
+    constexpr int kRuns = 8;
+    std::vector<QString> paths(kRuns);
+    std::vector<std::string> errors(kRuns);
+    std::promise<void> start;
+    const std::shared_future<void> go = start.get_future().share();
+    std::vector<std::thread> runs;
+    for (int i = 0; i < kRuns; ++i)
+        runs.emplace_back([&, i] {
+            go.wait();
+            try {
+                paths[i] = cleaner::writeUndoScript(QStringLiteral("-- run %1\r\n").arg(i), name,
+                                                    folder.path(), folder.file("home"));
+            } catch (const std::exception& error) {
+                errors[i] = error.what();
+            }
+        });
+    start.set_value();
+    for (std::thread& run : runs) run.join();
+
+    QStringList expected{name};
+    for (int n = 2; n <= kRuns; ++n)
+        expected << QStringLiteral("Cleaner-shop-20240102-030405-%1.sql").arg(n);
+    QStringList written = QDir(folder.path()).entryList({"*.sql"});
+    written.sort();
+    expected.sort();
+    EXPECT_EQ(written, expected);
+    for (int i = 0; i < kRuns; ++i) {
+        EXPECT_EQ(errors[i], "");
+        EXPECT_EQ(test::fileBytes(paths[i]), QStringLiteral("-- run %1\r\n").arg(i).toUtf8());
+    }
+    // A folder that takes no file at all ends the search with the error instead.
+    EXPECT_THROW(
+        cleaner::writeUndoScript("--", name, folder.file("missing"), folder.file("missing")),
+        runtime::TextFileError);
 }
 
 // Access/Jet files are read only: the cleaner names the conversion and changes nothing.

@@ -270,3 +270,74 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// Bytes of every value, many times over: a picture, as far as a database can tell.
+QByteArray everyByte(int times) {
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(static_cast<char>(i));
+    return bytes.repeated(times);
+}
+
+// A SQLite source with bytes of every kind (fixed, variable, unbounded) and defaults: bytes on a
+// binary column, a text spelling a number and one spelling none on number columns. Published,
+// converted for each server and run there, it creates its table, whose binary columns hold any
+// bytes and keep their defaults; the default that is no number is left out with a note.
+class BinaryColumnsOnServers : public ::testing::TestWithParam<Server> {};
+
+TEST_P(BinaryColumnsOnServers, ArePublishedConvertedCreatedAndHoldBytes) {
+    const Server server = GetParam();
+    test::TempFolder folder;
+    ASSERT_TRUE(store::initStores(folder.path(), kPassword, false, false).ok);
+    store::setStorePassword(kPassword);
+    const QString source = folder.file(QStringLiteral("pictures.db"));
+    test::createSqliteFile(source, {"CREATE TABLE Picture (PicNo INTEGER NOT NULL PRIMARY KEY, PicChip BINARY(16), "
+                                    "PicThumb VARBINARY(200) DEFAULT x'01ff', PicData BLOB, "
+                                    "PicRate REAL DEFAULT 'N/A', PicCount INT DEFAULT '12')"});
+    publisher::PublishOptions options;
+    options.table = true;
+    options.dataType = false;
+    QuietSink sink;
+    const publisher::PublishResult result =
+        publisher::runPublish(QStringLiteral("Provider=SQLite;Data Source=") + source, options, folder.path(), sink);
+    const publisher::ScriptFile script = publisher::scriptFile(result, publisher::scriptSections(options), kindOf(server));
+    EXPECT_TRUE(script.text.contains("DEFAULT 'N/A' of column PicRate, which takes only numbers")) << script.text.toStdString();
+
+    test::ScratchDatabase target(server);
+    {
+        const db::ConnectionPtr connection = db::openUnpooled(target.connectionText());
+        for (const QString& statement : test::sqlScriptStatements(script.text)) {
+            SCOPED_TRACE(statement.toStdString());
+            connection->execute(statement);
+        }
+        const auto name = [&](const char* n) {
+            return connection->quoteIdentifier(sqltext::targetName(QLatin1String(n), targetOf(server)));
+        };
+        const QByteArray chip = everyByte(1).right(16);
+        const QByteArray thumb = everyByte(1).left(200);
+        const QByteArray picture = everyByte(4096);  // 1 MiB
+        connection->execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                                .arg(name("Picture"), name("PicNo"), name("PicChip"), name("PicThumb"), name("PicData")),
+                            {1, chip, thumb, picture});
+        connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(name("Picture"), name("PicNo")), {2});
+        const std::vector<db::Row> rows =
+            connection->rows(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %6")
+                                 .arg(name("PicChip"), name("PicThumb"), name("PicData"), name("PicCount"),
+                                      name("Picture"), name("PicNo")));
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][0].toByteArray(), chip);
+        EXPECT_EQ(rows[0][1].toByteArray(), thumb);
+        EXPECT_EQ(rows[0][2].toByteArray(), picture);
+        EXPECT_EQ(rows[1][1].toByteArray(), QByteArray::fromHex("01ff"));
+        EXPECT_TRUE(rows[1][2].isNull());
+        EXPECT_EQ(rows[1][3].toInt(), 12);
+    }
+    db::closeIdleConnections();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, BinaryColumnsOnServers,
+                         ::testing::Values(Server::PostgreSql, Server::MySql, Server::Firebird),
+                         [](const auto& info) { return test::serverName(info.param); });
+
+}  // namespace

@@ -71,6 +71,17 @@ TEST(KeyScriptTest, AbcdPrimaryKeyWithColumnFixes) {
     EXPECT_TRUE(scripts.dependencies.isEmpty());
 }
 
+// The NOT NULL fix before a key writes the column's type as the table does: bytes stay bytes.
+TEST(KeyScriptTest, ColumnFixOfABinaryKeyColumnKeepsItsBytes) {
+    const catalogue::Entry badge =
+        test::table(QStringLiteral("Badge"), {test::column(QStringLiteral("Chip"), catalogue::ado::kBinary, QString(), true, 16)},
+                    {test::primaryKey({QStringLiteral("Chip")})});
+    MemoryCatalogue catalogue({badge});
+    EXPECT_TRUE(keysOf(badge, catalogue).key.startsWith(
+        QStringLiteral("\r\nALTER TABLE Badge ALTER COLUMN Chip VARBINARY (16) NOT NULL \r\nGO\r\n")))
+        << keysOf(badge, catalogue).key.toStdString();
+}
+
 TEST(KeyScriptTest, CompositeForeignKeyReferencesTheParentsPrimaryKey) {
     MemoryCatalogue catalogue({parent(), child()});
     const KeyScripts scripts = keysOf(child(), catalogue);

@@ -85,14 +85,14 @@ TEST(TableScriptTest, TypeTextOfEveryAdoCode) {
     };
     const Case cases[] = {
         {2, QStringLiteral("SMALLINT")},   {11, QStringLiteral("SMALLINT")},  {16, QStringLiteral("SMALLINT")},
-        {17, QStringLiteral("SMALLINT")},  {18, QStringLiteral("SMALLINT")},  {128, QStringLiteral("SMALLINT")},
+        {17, QStringLiteral("SMALLINT")},  {18, QStringLiteral("SMALLINT")},  {128, QStringLiteral("VARBINARY (40)")},
         {3, QStringLiteral("INT")},        {19, QStringLiteral("INT")},       {20, QStringLiteral("INT")},
         {21, QStringLiteral("INT")},       {4, QStringLiteral("REAL")},       {7, QStringLiteral("DATETIME")},
         {133, QStringLiteral("DATETIME")}, {134, QStringLiteral("DATETIME")}, {135, QStringLiteral("DATETIME")},
         {5, QStringLiteral("FLOAT")},      {6, QStringLiteral("FLOAT")},      {10, QStringLiteral("FLOAT")},
         {14, QStringLiteral("FLOAT")},     {64, QStringLiteral("FLOAT")},     {72, QStringLiteral("FLOAT")},
         {131, QStringLiteral("FLOAT")},    {136, QStringLiteral("FLOAT")},    {139, QStringLiteral("FLOAT")},
-        {204, QStringLiteral("FLOAT")},    {205, QStringLiteral("FLOAT")},
+        {204, QStringLiteral("VARBINARY (40)")}, {205, QStringLiteral("VARBINARY (40)")},
         {129, QStringLiteral("NVARCHAR (40)")}, {130, QStringLiteral("NVARCHAR (40)")},
         {200, QStringLiteral("NVARCHAR (40)")}, {201, QStringLiteral("NVARCHAR (40)")},
         {202, QStringLiteral("NVARCHAR (40)")}, {203, QStringLiteral("NVARCHAR (40)")},
@@ -102,8 +102,9 @@ TEST(TableScriptTest, TypeTextOfEveryAdoCode) {
         EXPECT_EQ(GetADOTypeString(column(QStringLiteral("C"), c.code, QString(), true, 40)), c.text) << c.code;
 }
 
-// SQL Server takes NVARCHAR lengths up to 4000; Jet memos and SQLite TEXT report 536870910.
-TEST(TableScriptTest, TextsLongerThanNvarcharTakesAreMax) {
+// SQL Server takes NVARCHAR lengths up to 4000 and VARBINARY ones up to 8000; Jet memos and
+// SQLite TEXT report 536870910, pictures (OLE objects, BLOBs, bytea) 1073741823 or no size.
+TEST(TableScriptTest, TextsAndBytesLongerThanSqlServerStatesAreMax) {
     struct Case {
         int code;
         qint64 size;
@@ -115,6 +116,11 @@ TEST(TableScriptTest, TextsLongerThanNvarcharTakesAreMax) {
         {catalogue::ado::kLongVarWChar, 536870910, QStringLiteral("NVARCHAR (MAX)")},
         {catalogue::ado::kLongVarChar, 1073741823, QStringLiteral("NVARCHAR (MAX)")},
         {catalogue::ado::kInteger, 536870910, QStringLiteral("INT")},
+        {catalogue::ado::kBinary, 16, QStringLiteral("VARBINARY (16)")},
+        {catalogue::ado::kVarBinary, 8000, QStringLiteral("VARBINARY (8000)")},
+        {catalogue::ado::kVarBinary, 8001, QStringLiteral("VARBINARY (MAX)")},
+        {catalogue::ado::kBinary, 0, QStringLiteral("VARBINARY (MAX)")},
+        {catalogue::ado::kLongVarBinary, 1073741823, QStringLiteral("VARBINARY (MAX)")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetADOTypeString(column(QStringLiteral("C"), c.code, QString(), true, c.size)), c.text) << c.size;
@@ -133,6 +139,7 @@ TEST(TableScriptTest, ColumnDefinitionNullAndDefault) {
     const int text = catalogue::ado::kVarWChar;
     const int integer = catalogue::ado::kInteger;
     const int dbl = catalogue::ado::kDouble;
+    const int bytes = catalogue::ado::kLongVarBinary;
     const Case cases[] = {
         {text, QStringLiteral("N/A"), true, QStringLiteral("[C] NVARCHAR (10) NULL DEFAULT 'N/A'")},
         {text, QString(), true, QStringLiteral("[C] NVARCHAR (10) NULL")},
@@ -155,6 +162,16 @@ TEST(TableScriptTest, ColumnDefinitionNullAndDefault) {
         {dbl, 0.000125, true, QStringLiteral("[C] FLOAT NULL DEFAULT 0.000125")},
         {dbl, -1234567.25, true, QStringLiteral("[C] FLOAT NULL DEFAULT -1234567.25")},
         {catalogue::ado::kSingle, 0.1f, true, QStringLiteral("[C] REAL NULL DEFAULT 0.1")},
+        // Bytes or nothing: SQL Server turns no text into bytes, and refuses the table over it.
+        {bytes, QByteArray("\x01\xff", 2), true, QStringLiteral("[C] VARBINARY (10) NULL DEFAULT 0x01FF")},
+        {bytes, QStringLiteral("X'0aFF'"), true, QStringLiteral("[C] VARBINARY (10) NULL DEFAULT 0x0AFF")},
+        {bytes, QStringLiteral("((0x1f))"), true, QStringLiteral("[C] VARBINARY (10) NULL DEFAULT 0x1F")},
+        {bytes, QStringLiteral("'\\x00ff'::bytea"), true, QStringLiteral("[C] VARBINARY (10) NULL DEFAULT 0x00FF")},
+        {bytes, QStringLiteral("null"), true, QStringLiteral("[C] VARBINARY (10) NULL DEFAULT NULL")},
+        {bytes, QStringLiteral("x'0'"), true, QStringLiteral("[C] VARBINARY (10) NULL")},
+        {bytes, QStringLiteral("abc"), true, QStringLiteral("[C] VARBINARY (10) NULL")},
+        {bytes, 0, true, QStringLiteral("[C] VARBINARY (10) NULL")},
+        {bytes, QStringLiteral("0x00; DROP TABLE T"), false, QStringLiteral("[C] VARBINARY (10) NOT NULL")},
     };
     // Neither the locale's decimal comma nor its digit grouping may reach the script.
     const QLocale previous;
