@@ -1,6 +1,7 @@
 #include "SchedulerTick.h"
 
 #include <cmath>
+#include <limits>
 
 #include "db/Open.h"
 #include "runtime/DataHelper.h"
@@ -14,6 +15,16 @@ using runtime::SharedUtility;
 namespace {
 
 constexpr double kMillisecondsPerDay = 24.0 * 60 * 60 * 1000;
+
+// A stored task number the program can name: a whole number in the 32-bit range. Any other (a
+// 64-bit id a store may hold) is left out rather than cut down to the number of another task.
+std::optional<qint32> taskNumber(const QVariant& stored) {
+    bool whole = false;
+    const qlonglong id = stored.toLongLong(&whole);
+    if (!whole || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(id);
+}
 
 }  // namespace
 
@@ -34,8 +45,18 @@ QList<TaskTiming> readTaskTimings(const QString& alerterConnection) {
         QStringLiteral("SELECT TALTID, TALTEvery, TALTLastRun FROM  QZ7TAlerterTask Order By TALTID"),
         QStringLiteral("ACCESS")));
     QList<TaskTiming> timings;
-    while (tasks->next()) timings.push_back({tasks->value(0).toInt(), tasks->value(1), tasks->value(2)});
+    while (tasks->next())
+        if (const std::optional<qint32> id = taskNumber(tasks->value(0)))
+            timings.push_back({*id, tasks->value(1), tasks->value(2)});
     return timings;
+}
+
+std::optional<TaskTiming> readTaskTiming(const QString& alerterConnection, qint32 TALTID) {
+    const db::ConnectionPtr store = db::open(alerterConnection);
+    auto task = store->query(
+        QStringLiteral("SELECT TALTID, TALTEvery, TALTLastRun FROM QZ7TAlerterTask WHERE TALTID = ?"), {TALTID});
+    if (!task->next()) return std::nullopt;
+    return TaskTiming{task->value(0).toInt(), task->value(1), task->value(2)};
 }
 
 void SchedulerTick::tick(const QString& alerterConnection) {
@@ -47,7 +68,11 @@ void SchedulerTick::tick(const QString& alerterConnection) {
     runtime::skipOnError([&] { tasks = readTaskTimings(alerterConnection); });
     for (const TaskTiming& task : tasks)
         runtime::skipOnError([&] {
-            if (isTaskDue(task.lastRun, task.every, now_())) run_(task.id);
+            if (!isTaskDue(task.lastRun, task.every, now_())) return;
+            // A tick inside an earlier run's slide may have run the task since the snapshot: its
+            // stamp, read again, decides.
+            const std::optional<TaskTiming> current = readTaskTiming(alerterConnection, task.id);
+            if (current && isTaskDue(current->lastRun, current->every, now_())) run_(task.id);
         });
     --depth_;
 }

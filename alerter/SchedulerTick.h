@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 namespace qz7::alerter {
 
@@ -23,6 +24,9 @@ struct TaskTiming {
 
 // Every task's timing, in TALTID order. Throws when the task store cannot be opened or read.
 QList<TaskTiming> readTaskTimings(const QString& alerterConnection);
+
+// One task's timing as the store holds it now; nothing when there is no such task. Throws as above.
+std::optional<TaskTiming> readTaskTiming(const QString& alerterConnection, qint32 TALTID);
 
 // The scheduler's Timer event: runs every due task, one after the other. A tick is not entered
 // again while one runs, except inside a Yield, the points where the pop-up's slide lets pending

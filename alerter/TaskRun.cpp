@@ -65,7 +65,9 @@ qint32 nextRunCount(const QVariant& runCount) {
 qint32 autohideMilliseconds(const QVariant& minutes) {
     if (minutes.isNull()) return 0;
     const double milliseconds = std::abs(minutes.toDouble() * 60 * 1000);
-    return SharedUtility::ToWholeNumber(QString::number(milliseconds, 'f', 3), true);
+    if (!std::isfinite(milliseconds)) return 0;
+    return std::min(kLongestAutohideMs,
+                    SharedUtility::ToWholeNumber(QString::number(milliseconds, 'f', 3), true));
 }
 
 std::optional<AlertRun> runTask(qint32 TALTID, const KeptConnections& kept, const QDateTime& now,

@@ -54,7 +54,11 @@ std::optional<AlertRun> runTask(qint32 TALTID, const KeptConnections& kept, cons
 // The run count after one more run: an empty count is 0; the 16-bit column stops at 32767.
 qint32 nextRunCount(const QVariant& runCount);
 
-// |minutes| × 60 × 1000 as whole milliseconds; an empty value is 0.
+// The longest a pop-up stays before it hides by itself: a day.
+constexpr qint32 kLongestAutohideMs = 24 * 60 * 60 * 1000;
+
+// |minutes| × 60 × 1000 as whole milliseconds, at most kLongestAutohideMs; an empty value or one
+// that is no number is 0.
 qint32 autohideMilliseconds(const QVariant& minutes);
 
 }  // namespace qz7::alerter

@@ -1,5 +1,7 @@
 #include "frmAlerter.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -172,10 +174,20 @@ int frmAlerter::outerHeightInTwips() const {
     return ui::pixelsToTwips(frameGeometry().height(), primaryScreenFrame().dpiY);
 }
 
+// A task's right space keeps the whole window on the screen: between 0 and the room beside it.
 int frmAlerter::leftInTwips() const {
     const ScreenFrame screen = primaryScreenFrame();
-    return ui::pixelsToTwips(screen.pixels.width(), screen.dpiX) -
-           ui::pixelsToTwips(frameGeometry().width(), screen.dpiX) - rightSpace;
+    const int room = ui::pixelsToTwips(screen.pixels.width(), screen.dpiX) -
+                     ui::pixelsToTwips(frameGeometry().width(), screen.dpiX);
+    return room - std::clamp(rightSpace, 0, std::max(0, room));
+}
+
+// A task's bottom space never lifts the window above the screen's top (each 25 twips more is a
+// step of the slide); a negative one, which leaves it partly or wholly below, is kept.
+int frmAlerter::heldBottomSpace() const {
+    const ScreenFrame screen = primaryScreenFrame();
+    const int room = ui::pixelsToTwips(screen.pixels.height(), screen.dpiY) - outerHeightInTwips();
+    return std::min(bottomSpace, std::max(0, room));
 }
 
 void frmAlerter::placeBelowScreen() {
@@ -190,7 +202,7 @@ void frmAlerter::DOANI() {
     // the screen; when it ends, this one goes on from wherever the window then stands.
     const QPointer<frmAlerter> self(this);
     const std::function<void()> pump = parts_.pump;  // outlives the window if events unload it
-    for (qint64 counter = -qint64(bottomSpace); counter <= outerHeightInTwips(); counter += kSlideStep) {
+    for (qint64 counter = -qint64(heldBottomSpace()); counter <= outerHeightInTwips(); counter += kSlideStep) {
         top_ -= kSlideStep;
         left_ = leftInTwips();
         place();

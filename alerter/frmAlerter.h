@@ -56,8 +56,10 @@ public:
     // Starts the ERP client for the row named by selectedKey.
     void RUNNow();
 
-    qint32 bottomSpace = 0;  // twips
-    qint32 rightSpace = 0;   // twips
+    // Twips; the slide holds both to the screen, so a task cannot ask for the window off its top or
+    // sides (nor for a slide of millions of steps).
+    qint32 bottomSpace = 0;
+    qint32 rightSpace = 0;
     qint32 autohide = 0;     // milliseconds
     QString selectedKey;     // "K-" + TALTID of the row last clicked
 
@@ -78,6 +80,7 @@ private:
     void place();
     int outerHeightInTwips() const;
     int leftInTwips() const;
+    int heldBottomSpace() const;
 
     QTreeWidget* ListView1 = nullptr;
     std::unique_ptr<Timer> Timer1;

@@ -1,5 +1,7 @@
 #include "PublishOutputs.h"
 
+#include "PublishLock.h"
+
 #include <QFileInfo>
 
 #include "db/NativePath.h"
@@ -8,6 +10,7 @@
 #include "runtime/TextFileWriter.h"
 #include "settings/Qz7Settings.h"
 #include "store/StoreFiles.h"
+#include "store/StoreFolderLock.h"
 
 namespace qz7::publisher {
 
@@ -50,6 +53,11 @@ QList<KeptFile> keptFiles(const QString& connectionText, const QString& storeFol
     const QString storeRole = QStringLiteral("the store folder");
     kept << folderFile(storeFolder, storeRole, store::kCatalogueStore,
                        QStringLiteral("the catalogue store"));
+    // The locks of the run itself: written over, they would be a file the next run takes as a lock.
+    kept << KeptFile{store::StoreFolderLock::lockFilePath(storeFolder),
+                     QStringLiteral("the stores' lock file of the store folder"), true}
+         << KeptFile{PublishLock::lockFilePath(storeFolder),
+                     QStringLiteral("the catalogue store's lock file of the store folder"), true};
     if (storeOutput) return kept;
     kept << folderStores(storeFolder, storeRole);
     const QString program = other.programFolder;

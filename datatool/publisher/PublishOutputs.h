@@ -27,7 +27,8 @@ struct OtherInputs {
 // file it would replace when an output is
 // - the source's file (the Data Source of connectionText when its provider opens a file) or a
 //   file of other.files,
-// - the catalogue store of storeFolder, or, for a text file, any store there or its qz7.ini, or
+// - the catalogue store of storeFolder or a lock file of its stores, or, for a text file, any
+//   store there or its qz7.ini, or
 //   any store or the qz7.ini of other.programFolder (a store name without regard to letter
 //   case, as stores are looked up), or
 // - another output of the list;

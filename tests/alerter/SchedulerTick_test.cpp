@@ -127,6 +127,36 @@ TEST_F(SchedulerTickTest, IsNotEnteredAgainWhileOneRunsExceptInsideTheSlidesYiel
     EXPECT_EQ(trace, (QStringList{"run 1 1", "run 1 1", "run 2 1", "run 2 1"}));
 }
 
+// A run stamps its task; the outer tick reads the stamp again before it runs a task, so the task
+// the nested tick ran is not run a second time for the same moment.
+TEST_F(SchedulerTickTest, TheOuterTickDoesNotRunATaskTheNestedTickRan) {
+    addTask(1, 1, 0.0, kNow.addSecs(-5));
+    addTask(2, 1, 0.0, kNow.addSecs(-5));
+    std::unique_ptr<SchedulerTick> tick;
+    QStringList trace;
+    tick = std::make_unique<SchedulerTick>([&] { return clock.now(); }, [&](qint32 id) {
+        trace << QStringLiteral("run %1").arg(id);
+        runTask(id, kept, clock.now(), store::StorePassword());  // stamps it: last run = now
+        if (trace.size() > 1) return;
+        const SchedulerTick::Yield slide(*tick);
+        tick->tick(kept.AlerterConnection);
+    });
+    tick->tick(kept.AlerterConnection);
+    EXPECT_EQ(trace, (QStringList{"run 1", "run 2"}));
+    EXPECT_EQ(test::taskValue(folder.path(), 2, QStringLiteral("TALTRunCount")).toInt(), 1);
+}
+
+// A stored number beyond the 32-bit range names no task the program can run; cut down, 4294967297
+// would have run task 1.
+TEST_F(SchedulerTickTest, ATaskNumberBeyondTheIntegerRangeIsLeftOut) {
+    test::addTask(folder.path(), {{"TALTID", qlonglong(4294967297)}, {"TALTTDTSID", 1}, {"TALTEvery", 0.0},
+                                  {"TALTLastRun", kNow.addSecs(-5)}});
+    addTask(1, 1, 1.0, kNow.addSecs(-3600));
+    SchedulerTick tick([&] { return clock.now(); }, [&](qint32 id) { runs << id; });
+    tick.tick(kept.AlerterConnection);
+    EXPECT_EQ(runs, QList<qint32>{1}) << "task 1 runs once, for itself only";
+}
+
 TEST_F(SchedulerTickTest, AStoreThatCannotBeOpenedRunsNothingAndTheNextTickTriesAgain) {
     test::TempFolder empty;
     const KeptConnections missing = buildKeptConnections(empty.path());

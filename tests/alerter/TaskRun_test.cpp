@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 
 #include "AlerterStores.h"
 #include "KeptConnections.h"
@@ -83,7 +84,9 @@ TEST(AutohideMilliseconds, AbsoluteMinutesTimesSixtyThousand) {
     const struct {
         QVariant minutes;
         qint32 milliseconds;
-    } cases[] = {{0.0, 0}, {1.0, 60000}, {10.0, 600000}, {0.1, 6000}, {-1.0, 60000}, {QVariant(), 0}};
+    } cases[] = {{0.0, 0},          {1.0, 60000},         {10.0, 600000},        {0.1, 6000},
+                 {-1.0, 60000},     {QVariant(), 0},      {1440.0, 86400000},    {1e12, 86400000},
+                 {std::nan(""), 0}, {QStringLiteral("x"), 0}};
     for (const auto& c : cases) EXPECT_EQ(autohideMilliseconds(c.minutes), c.milliseconds);
 }
 

@@ -676,9 +676,10 @@ void frmAlerterTrayTest::aTickDuringTheSlideRunsAndTheSlideGoesOn() {
         if (++steps == 10) h.clock.advance(5000);
     };
     h.clock.advance(5000);
-    // Tick 1 ran task 1, whose slide let tick 2 run tasks 1 and 2; then tick 1 went on to task 2.
+    // Tick 1 ran task 1, whose slide let tick 2 run tasks 1 and 2; then tick 1 went on to task 2,
+    // found it run by tick 2 a moment ago and left it.
     QCOMPARE(h.stored(1, "TALTRunCount").toInt(), 2);
-    QCOMPARE(h.stored(2, "TALTRunCount").toInt(), 2);
+    QCOMPARE(h.stored(2, "TALTRunCount").toInt(), 1);
     QVERIFY(h.alertRows()[0].startsWith(QStringLiteral("2|")));
     QVERIFY(h.window->alertWindow()->isVisible());
 }

@@ -12,6 +12,8 @@
 #include "TestSupport.h"
 #include "db/Open.h"
 #include "frmAlerter.h"
+#include <limits>
+
 #include "crypto/TextCipher.h"
 #include "ui/Twips.h"
 
@@ -147,6 +149,19 @@ void frmAlerterTest::slideEndsAboveTheBottomSpaceAtTheRightSpace() {
         QCOMPARE(place.x(), screen.width() - width - c.rightSpace);
         QCOMPARE(h.window->pos(), QPoint(qz7::ui::twipsToPixelsX(place.x(), *h.window),
                                          qz7::ui::twipsToPixelsY(place.y(), *h.window)));
+    }
+
+    // Spaces beyond the screen: the window stops at the screen's top and left edges, after no more
+    // steps than the screen is high.
+    for (const qint32 beyond : {99999999, std::numeric_limits<qint32>::max()}) {
+        Harness h;
+        h.window->bottomSpace = beyond;
+        h.window->rightSpace = beyond;
+        h.window->show();
+        h.window->DOANI();
+        QCOMPARE(h.steps, screenTwips().height() / 25 + 1);
+        QVERIFY(h.window->placeInTwips().y() >= -25 && h.window->placeInTwips().y() <= 0);
+        QCOMPARE(h.window->placeInTwips().x(), 0);
     }
 
     // A negative bottom space larger than the window: no step, the window stays below the screen.
