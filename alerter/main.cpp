@@ -10,7 +10,7 @@
 #include "frmAlerterTray.h"
 #include "settings/Qz7Settings.h"
 #include "store/RekeyRecovery.h"
-#include "store/StoreFiles.h"
+#include "store/StoreFolder.h"
 #include "store/StorePassword.h"
 #include "ui/QtPrompts.h"
 
@@ -20,8 +20,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The program lives in the tray; a hidden main window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
-    const QString folder = qz7::store::programFolder();
     qz7::ui::QtPrompts prompts(kApplicationTitle);
+    QString folderError;
+    const QString folder = qz7::store::readyStoreFolder(folderError);
+    if (folder.isEmpty()) {
+        prompts.message(folderError, qz7::ui::Prompts::Icon::Critical);
+        return 1;
+    }
     // A change of the store password cut short is finished or undone before any store is opened;
     // the alerter starts quietly, so only a change it cannot complete is shown.
     const auto recovery = qz7::store::recoverInterruptedRekey(folder);

@@ -9,6 +9,7 @@
 #include "DashboardLogic.h"
 #include "WebBrowser.h"
 #include "frmBI.h"
+#include "store/StoreFolder.h"
 
 using namespace qz7::dashboard;
 
@@ -24,7 +25,7 @@ int main(int argc, char* argv[]) {
                                             .arg(qz7::build::kBIMinor)
                                             .arg(qz7::build::kBIRevision));
 
-    const QString folder = QCoreApplication::applicationDirPath();
+    const QString folder = qz7::store::resourceFolder();
     const QString player = QDir(folder).filePath(QStringLiteral("player"));
     CheckedCopies copies({player, supportFolder(folder)});  // outlives the profile
     QWebEngineProfile profile;  // outlives the window and its browser

@@ -115,8 +115,13 @@ const ChartDocument& chart(const QString& fileName) {
 class DashboardScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString program = QStringLiteral(QZ7BI_PATH);
-        const QString player = QFileInfo(program).dir().filePath(QStringLiteral("player/") + qz7::dashboard::kPlayerScript);
+        // QZ7BI_PROGRAM names another copy of the program (the package's, unpacked), whose player
+        // lies beside it or, installed, in ../share/qz7.
+        const QString program = qEnvironmentVariable("QZ7BI_PROGRAM", QStringLiteral(QZ7BI_PATH));
+        const QDir folder = QFileInfo(program).dir();
+        QString player = folder.filePath(QStringLiteral("player/") + qz7::dashboard::kPlayerScript);
+        if (!QFile::exists(player))
+            player = folder.filePath(QStringLiteral("../share/qz7/player/") + qz7::dashboard::kPlayerScript);
         ASSERT_TRUE(QFile::exists(player)) << "Ruffle is missing at " << player.toStdString() << ": run scripts/setup";
         const QString problem = desktop_.start();
         ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();

@@ -146,6 +146,7 @@ TEST(StoreCommandLine, WrongCommandLinesPrintTheUsageAndTouchNothing) {
         {QStringLiteral("store"), QStringLiteral("rekey"), dir,
          QStringLiteral("--new-password")},  // empty input
         {QStringLiteral("store"), QStringLiteral("frob"), dir},
+        {QStringLiteral("store"), QStringLiteral("where"), dir},
         {QStringLiteral("publish"), dir},
     };
     for (const QStringList& args : cases) {
@@ -155,6 +156,14 @@ TEST(StoreCommandLine, WrongCommandLinesPrintTheUsageAndTouchNothing) {
             << outcome.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir)) << args.join(u' ').toStdString();
     }
+}
+
+// Run from where it was built, the programs keep their stores beside themselves; the installed
+// case (the user's data folder) is proven on the package, unpacked (tests/package).
+TEST(StoreCommandLine, WhereNamesTheStoreFolderInUse) {
+    const Outcome outcome = runQz7({QStringLiteral("store"), QStringLiteral("where")});
+    EXPECT_EQ(outcome.status, cli::kExitOk);
+    EXPECT_EQ(outcome.out, QDir::toNativeSeparators(store::programFolder()) + u'\n');
 }
 
 }  // namespace

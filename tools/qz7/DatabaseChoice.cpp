@@ -4,6 +4,7 @@
 
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
+#include "store/StoreFolder.h"
 
 namespace qz7::cli {
 
@@ -19,7 +20,12 @@ QString connectionTextOf(const DatabaseChoice& choice, const QString& storeFolde
 }
 
 QString folderOrProgram(const QString& given) {
-    return given.isEmpty() ? store::programFolder() : QFileInfo(given).absoluteFilePath();
+    if (!given.isEmpty()) return QFileInfo(given).absoluteFilePath();
+    // An installed program's first run makes the user's store folder; when that fails, the
+    // commands report the stores they cannot find there.
+    QString error;
+    const QString ready = store::readyStoreFolder(error);
+    return ready.isEmpty() ? store::storeFolder() : ready;
 }
 
 }  // namespace qz7::cli

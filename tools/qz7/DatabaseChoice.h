@@ -20,7 +20,7 @@ QString requireOneDatabase(const DatabaseChoice& choice, const QString& textOpti
 // The connection text the run opens.
 QString connectionTextOf(const DatabaseChoice& choice, const QString& storeFolder);
 
-// A folder named on the command line, in full, or the program's own folder.
+// A folder named on the command line, in full, or the store folder in use (StoreFolder.h).
 QString folderOrProgram(const QString& given);
 
 }  // namespace qz7::cli

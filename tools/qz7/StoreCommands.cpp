@@ -11,6 +11,7 @@
 #include "settings/Qz7Settings.h"
 #include "store/StoreAdmin.h"
 #include "store/StoreFiles.h"
+#include "store/StoreFolder.h"
 
 namespace qz7::cli {
 
@@ -222,12 +223,17 @@ const std::vector<Subcommand>& subcommands() {
 QStringList storeUsage() {
     return {QStringLiteral("qz7 store init DIR [--sample] [--keep-existing]"),
             QStringLiteral("qz7 store check DIR"),
-            QStringLiteral("qz7 store rekey DIR --new-password [-|PASSWORD]"), importUsage()};
+            QStringLiteral("qz7 store rekey DIR --new-password [-|PASSWORD]"), importUsage(),
+            QStringLiteral("qz7 store where")};
 }
 
 int runStoreCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == QLatin1String("import"))
         return runImportCommand(args.mid(1), in, out, err);  // takes a file and a store, not a folder
+    if (args == QStringList{QStringLiteral("where")}) {
+        out << QDir::toNativeSeparators(store::storeFolder()) << '\n';
+        return kExitOk;
+    }
     for (const Subcommand& subcommand : subcommands()) {
         if (args.isEmpty() || args.first() != QLatin1String(subcommand.name)) continue;
         StoreArgs parsed;
