@@ -44,6 +44,7 @@ struct PublishResult {
     QString index;       // txtIndex
     QString view;        // txtView
     QString dataType;    // txtDataType
+    QString data;        // the rows as INSERT statements, when a command asks for them (DataScript.h)
     QStringList tableNames;    // List2: tables in creation order
     QStringList keyPrefixes;   // List4: their key prefixes
     QString relateList;        // txtTableRelateList

@@ -24,6 +24,7 @@ const Section kSections[] = {
     {&ScriptSections::dataType, &PublishResult::dataType, {}},
     {&ScriptSections::index, &PublishResult::index, kCrLf},
     {&ScriptSections::primaryKey, &PublishResult::key, {}},
+    {&ScriptSections::data, &PublishResult::data, {}},
     {&ScriptSections::foreignKey, &PublishResult::foreign, {}},
     {&ScriptSections::view, &PublishResult::view, {}},
 };
@@ -59,6 +60,8 @@ ScriptFile scriptFile(const PublishResult& result, const ScriptSections& section
     ScriptFile file;
     for (const Section& section : kSections) {
         if (!(sectionsOn.*section.on)) continue;
+        // Only a run asked for its rows has a data section; the others' files stay as they were.
+        if (section.text == &PublishResult::data && result.data.isEmpty()) continue;
         const sqltext::ConvertedScript converted = converter.convert(withCrLf(result.*section.text + section.tail));
         // Every section is written as a line of the file, its line breaks made CRLF one section at
         // a time rather than in a copy of the whole file.

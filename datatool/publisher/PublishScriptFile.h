@@ -16,6 +16,7 @@ struct ScriptSections {
     bool dataType = true;    // txtDataType
     bool index = true;       // txtIndex
     bool primaryKey = true;  // txtKey
+    bool data = true;        // the rows, when the result holds them
     bool foreignKey = true;  // txtForeign
     bool view = true;        // txtView
 };
@@ -31,7 +32,7 @@ struct ScriptFile {
 };
 
 // The SQL script file: the sections that are on, in the order Table, Fix DataType, Index,
-// PrimaryKey, Foreign Key, View, each converted for the database kind and ended by a line break
+// PrimaryKey, the rows, Foreign Key, View, each converted for the database kind and ended by a line break
 // (the index section by two), every line break a CRLF. Empty when every section is off. The
 // conversion knows the tables' columns from the table box even when the Table section is off.
 ScriptFile scriptFile(const PublishResult& result, const ScriptSections& sectionsOn, const QString& kind);

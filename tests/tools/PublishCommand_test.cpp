@@ -201,6 +201,7 @@ TEST_F(PublishCommand, BadCommandLinesExitWithTwoAndWriteNothing) {
         {"publish", "--connection", connection, "--out"},
         {"publish", "--connection", connection, "--out", outFile(), "--tables"},
         {"publish", "--connection", connection, "--out", outFile(), "--kind", "NOSQL"},
+        {"publish", "--connection", connection, "--out", outFile(), "--data", "--kind", "PROTGESSQL"},
         {"publish", "--connection", connection, "--out", outFile(), "extra"},
         {"publish", "--connection", connection, "--out", outFile(), "--list-order", "name"},
         {"publish", "--connection", connection, "--out", outFile(), "--list", folder.file("l.txt"),

@@ -55,6 +55,7 @@ function scan(sql) {
     if (c === "'") { let j = i + 1; while (j < sql.length && !(sql[j] === "'" && sql[j + 1] !== "'")) j += sql[j] === "'" ? 2 : 1; tokens.push({ t: 'string', v: sql.slice(i, j + 1) }); i = j + 1; continue; }
     if (c === '[') { let j = i + 1; while (j < sql.length && !(sql[j] === ']' && sql[j + 1] !== ']')) j += sql[j] === ']' ? 2 : 1; tokens.push({ t: 'name', v: sql.slice(i, j + 1) }); i = j + 1; continue; }
     if (/[A-Za-z_@#\u00C0-\uFFFF]/.test(c)) { let j = i; while (j < sql.length && /[A-Za-z0-9_@#$\u00C0-\uFFFF]/.test(sql[j])) j++; tokens.push({ t: 'word', v: sql.slice(i, j) }); i = j; continue; }
+    if (c === '0' && /[xX]/.test(sql[i + 1] || '')) { let j = i + 2; while (j < sql.length && /[0-9A-Fa-f]/.test(sql[j])) j++; tokens.push({ t: 'number', v: sql.slice(i, j) }); i = j; continue; }
     if (/[0-9]/.test(c)) { let j = i; while (j < sql.length && /[0-9.]/.test(sql[j])) j++; tokens.push({ t: 'number', v: sql.slice(i, j) }); i = j; continue; }
     tokens.push({ t: 'symbol', v: c }); i++;
   }
@@ -93,7 +94,7 @@ function parses(sql) {
 
 // ---- statements ----
 
-const kinds = { table: [], fix: [], primaryKey: [], foreignKey: [], index: [], view: [] };
+const kinds = { table: [], fix: [], primaryKey: [], foreignKey: [], index: [], view: [], insert: [] };
 const problems = [];
 const viewComments = (text.match(/^-- View .* is not created: /gm) || []).length;
 
@@ -101,6 +102,7 @@ function kindOf(batch) {
   const u = batch.toUpperCase();
   if (u.startsWith('CREATE TABLE')) return 'table';
   if (u.startsWith('CREATE VIEW')) return 'view';
+  if (u.startsWith('INSERT INTO')) return 'insert';
   if (/^CREATE\s+(UNIQUE\s+)?INDEX/.test(u)) return 'index';
   if (/^ALTER TABLE[\s\S]*ALTER COLUMN/.test(u)) return 'fix';
   if (/PRIMARY KEY/.test(u)) return 'primaryKey';
@@ -129,6 +131,16 @@ function parserError(kind, batch) {
 function limitProblems(kind, batch) {
   const found = [];
   const tokens = scan(batch);
+  // A VALUES list holds at most 1000 rows: count the lists at the statement's own level.
+  if (kind === 'insert') {
+    let depth = 0, rows = 0, values = false;
+    for (const t of tokens) {
+      if (isWord(t, 'VALUES')) values = true;
+      if (t.v === '(') { if (values && depth === 0) rows++; depth++; }
+      if (t.v === ')') depth--;
+    }
+    if (rows > 1000) found.push(`${rows} rows in one INSERT`);
+  }
   for (let i = 0; i < tokens.length; i++) {
     const t = tokens[i];
     if ((t.t === 'name' || t.t === 'word') && nameOf(t).length > 128) found.push(`name longer than 128: ${nameOf(t).slice(0, 30)}...`);
@@ -235,6 +247,7 @@ console.log(JSON.stringify({
   foreignKeys: count(kinds.foreignKey),
   indexes: count(kinds.index),
   views: count(kinds.view),
+  inserts: count(kinds.insert),
   viewsAsComments: viewComments,
   cascadeProblems: cascadeProblems(),
   viewOrderProblems,

@@ -17,6 +17,7 @@
 #include "db/Error.h"
 #include "db/Open.h"
 #include "publisher/CheckTable.h"
+#include "publisher/DataScript.h"
 #include "publisher/DependencyOrder.h"
 #include "publisher/ListFile.h"
 #include "publisher/PublishOutputs.h"
@@ -48,6 +49,7 @@ struct PublishArgs {
     PublishOptions options;  // starts as the publisher window starts
     QString batchSeparator = options.batchSeparator;
     QString kind = options.kind;
+    bool data = false;  // --data: the rows too, as INSERT statements
 };
 
 // --NAME switches an option on, --no-NAME off.
@@ -126,6 +128,8 @@ QString requireArgs(PublishArgs& parsed) {
         return QStringLiteral("unknown --kind %1; one of %2")
             .arg(parsed.kind, publisher::databaseKinds().join(QStringLiteral(", ")));
     parsed.options.batchSeparator = parsed.batchSeparator;
+    if (parsed.data && parsed.options.kind != QLatin1String("MSSQL"))
+        return QStringLiteral("--data writes the rows for SQL Server scripts (--kind MSSQL) only");
     const QString listComplaint = requireListArgs(parsed);
     if (!listComplaint.isEmpty()) return listComplaint;
     // Messages name the files in full.
@@ -139,7 +143,11 @@ QString requireArgs(PublishArgs& parsed) {
 QString parseArgs(const QStringList& args, QTextStream& in, PublishArgs& parsed) {
     OptionValues values(in);
     const QString complaint = readCommandLine(
-        args, values, kValues, [&](const QString& arg) { return applySwitch(arg, parsed.options); },
+        args, values, kValues,
+        [&](const QString& arg) {
+            if (arg == QLatin1String("--data")) return parsed.data = true;
+            return applySwitch(arg, parsed.options);
+        },
         [&](const ValueSpec& option, const QString& value) { parsed.*option.field = value; });
     parsed.filesRead = values.filesRead();
     return complaint.isEmpty() ? requireArgs(parsed) : complaint;
@@ -261,11 +269,15 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
         }))
         return kExitFailed;
     ProgressPrinter progress(err);
-    const publisher::PublishResult result =
+    publisher::PublishResult result =
         publisher::runPublish(connection, args.options, args.storeFolder, progress);
     // The catalogue is gone: its many small blocks go back to the system before the script file
     // is made, instead of staying in the process beside it.
     malloc_trim(0);
+    if (args.data) {
+        const db::ConnectionPtr source = db::open(connection);
+        result.data = publisher::dataScript(*source, result.tableNames, args.options.batchSeparator);
+    }
     const publisher::ScriptFile script =
         publisher::scriptFile(result, publisher::scriptSections(args.options), args.options.kind);
     const runtime::TextFileWriter writer(configured.fileEncoding);
@@ -296,7 +308,7 @@ QStringList publishUsage() {
         QStringLiteral("            [--table|--no-table] [--pk|--no-pk] [--pk-fix|--no-pk-fix]"),
         QStringLiteral("            [--fk|--no-fk] [--fk-fix|--no-fk-fix] [--index|--no-index]"),
         QStringLiteral("            [--view|--no-view] [--datatype|--no-datatype]"),
-        QStringLiteral("            [--batch-separator TEXT] [--kind KIND]"),
+        QStringLiteral("            [--batch-separator TEXT] [--kind KIND] [--data]"),
         QStringLiteral(
             "            [--list FILE [--list-order name|name-desc|relation|relation-desc|check]]"),
         QStringLiteral("            [--export-command-store FILE]")};
