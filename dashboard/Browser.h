@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace qz7::dashboard {
 
@@ -15,6 +16,9 @@ public:
     virtual void navigate(const QString& path) = 0;
     virtual void setWidthTwips(int twips) = 0;
     virtual void setHeightTwips(int twips) = 0;
+    // Called each time a document has drawn its first frame (or the page that stands for a
+    // missing one has loaded), so the window can take its loading notice away.
+    virtual void whenDrawn(std::function<void()> drawn) = 0;
 };
 
 }  // namespace qz7::dashboard

@@ -8,6 +8,8 @@
 namespace qz7::dashboard {
 
 inline const QString kPlayerPage = QStringLiteral("player.html");
+// The title the player page takes once the movie's first frame is on the screen.
+inline const QString kDrawnTitle = QStringLiteral("Chart drawn");
 // The player's script, relative to the player folder; the setup script puts it there.
 inline const QString kPlayerScript = QStringLiteral("ruffle/ruffle.js");
 

@@ -26,12 +26,18 @@ public:
     void navigate(const QString& path) override;
     void setWidthTwips(int twips) override;
     void setHeightTwips(int twips) override;
+    void whenDrawn(std::function<void()> drawn) override;
 
 private:
     void showMissing(const QString& path, bool isPlayer);
 
+    void pageLoaded();
+    void keepKeysOut();
+
     const CheckedCopies& copies_;
     QString playerFolder_;
+    std::function<void()> drawn_;
+    bool playing_ = false;  // the page being loaded is the player: it says itself when it drew
 };
 
 // An off-the-record profile (no cache or cookies on disk) whose pages read nothing but the

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+class QButtonGroup;
+
 #include "DashboardLogic.h"
 
 namespace qz7::dashboard {
@@ -20,10 +22,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placeControls();
+    void placeLoadingNotice();
     void resizeBrowser();
+    void showDocument(const QString& buttonName);
 
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
@@ -34,6 +40,10 @@ private:
     QPushButton* Command7 = nullptr;
     QLabel* Label1 = nullptr;
     QWidget* WebBrowser1 = nullptr;
+    // Over the browser from each document's start until its first frame.
+    QLabel* lblLoading = nullptr;
+    // The document buttons: the one whose chart is shown stays checked.
+    QButtonGroup* documentGroup_ = nullptr;
 
     DashboardLogic logic_;
 };

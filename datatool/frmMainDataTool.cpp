@@ -47,7 +47,8 @@ void frmMainDataTool::createMenus() {
         {&frmMainDataTool::mnuTool,
          "mnuTool",
          "Tool",
-         {{&frmMainDataTool::GetFieldList, "GetFieldList", "GetFieldList", true, nullptr},
+         // GetFieldList has no action: greyed, so choosing it never seems to fail silently.
+         {{&frmMainDataTool::GetFieldList, "GetFieldList", "GetFieldList", false, nullptr},
           {&frmMainDataTool::mnuPublisher, "mnuPublisher", "Publisher", true,
            &frmMainDataTool::openPublisher},
           separator,

@@ -6,6 +6,7 @@
 #include "PostgresKeyRemoval.h"
 #include "SqliteKeyRemoval.h"
 #include "db/NativePath.h"
+#include "db/StoreImportHint.h"
 
 namespace qz7::catalogue {
 
@@ -51,9 +52,9 @@ namespace {
     if (connection.backend() == db::Backend::Jet)
         throw db::Error(db::errc::kReadOnlySource,
                         QStringLiteral("\"%1\" is an Access/Jet file, which can only be read here; "
-                                       "convert it into a store with \"qz7 store import\" first, "
-                                       "then clean the store.")
-                            .arg(source),
+                                       "convert it into a store with %2 first, then clean the "
+                                       "store.")
+                            .arg(source, db::storeImportCommand()),
                         source);
     throw db::Error(
         db::errc::kReadOnlySource,

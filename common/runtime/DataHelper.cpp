@@ -1,4 +1,5 @@
 #include "DataHelper.h"
+#include "NameMatch.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,21 +16,6 @@ namespace {
 
 bool isSqliteFamily(const db::Connection& connection) {
     return connection.backend() == db::Backend::Store || connection.backend() == db::Backend::Sqlite;
-}
-
-// SQLite folds only ASCII letters when it compares names; other databases are taken to compare
-// names without regard to case altogether.
-bool sameName(const QString& a, const QString& b, bool asciiOnly) {
-    if (!asciiOnly) return a.compare(b, Qt::CaseInsensitive) == 0;
-    if (a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x == y) continue;
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        if (lower(x) != lower(y)) return false;
-    }
-    return true;
 }
 
 std::optional<QStringList> sqliteColumnNames(db::Connection& connection, const QString& table) {
@@ -124,9 +110,8 @@ qint32 DataHelper::GetNextNumber(const QString& column, const QString& table, db
 qint16 DataHelper::FindField(const QString& column, const QString& table, db::Connection& connection, int) {
     const std::optional<QStringList> names = tableColumnNames(connection, table);
     if (!names) return 0;
-    const bool asciiOnly = isSqliteFamily(connection);
     for (int i = 0; i < names->size() && i < std::numeric_limits<qint16>::max(); ++i)
-        if (sameName(names->at(i), column, asciiOnly)) return static_cast<qint16>(i + 1);
+        if (sameName(names->at(i), column)) return static_cast<qint16>(i + 1);
     return 0;
 }
 

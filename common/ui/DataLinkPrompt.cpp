@@ -130,8 +130,46 @@ QLineEdit* DataLinkPrompt::addBox(DataLinkField field, const QString& objectName
     auto* box = new QLineEdit(row ? row : this);
     box->setObjectName(objectName);
     form_->addRow(label, row ? row : box);
+    // A box inside a row with its button still answers its label's Alt key.
+    if (auto* caption = qobject_cast<QLabel*>(form_->labelForField(row ? row : box)))
+        caption->setBuddy(box);
     rows_.insert(static_cast<int>(field), row ? row : box);
     return box;
+}
+
+QLineEdit* DataLinkPrompt::box(DataLinkField field) const {
+    switch (field) {
+        case Field::File:
+            return txtFile_;
+        case Field::Server:
+            return txtServer_;
+        case Field::Port:
+            return txtPort_;
+        case Field::Database:
+            return txtDatabase_;
+        case Field::User:
+            return txtUser_;
+        case Field::Password:
+            return txtPassword_;
+        case Field::Dsn:
+            return txtDsn_;
+    }
+    return txtFile_;
+}
+
+void DataLinkPrompt::accept() {
+    QLineEdit* source = box(dataLinkSourceField(fields().provider));
+    if (source->text().trimmed().isEmpty()) {
+        QString caption = QStringLiteral("the box");
+        if (auto* label = qobject_cast<QLabel*>(form_->labelForField(rows_.value(
+                static_cast<int>(dataLinkSourceField(fields().provider))))))
+            caption = label->text().remove(u'&').chopped(1);  // without its colon
+        prompts_.message(QStringLiteral("%1 is empty: the connection text needs it.").arg(caption),
+                         Prompts::Icon::Warning);
+        source->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 std::optional<QString> DataLinkPrompt::ask(Prompts& prompts, const QString& programTitle,

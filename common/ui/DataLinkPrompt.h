@@ -40,9 +40,13 @@ public:
     // reports success or the error.
     void testConnection();
 
+    // OK takes the text only when it names a data source; else it says which box is empty.
+    void accept() override;
+
 private:
     void providerChosen();
     void browseFile();
+    QLineEdit* box(DataLinkField field) const;
     QLineEdit* addBox(DataLinkField field, const QString& objectName, const QString& label,
                       QWidget* row = nullptr);
 

@@ -76,6 +76,22 @@ const QVector<DataLinkField>& dataLinkFieldsOf(DataLinkProvider provider) {
     return file;
 }
 
+DataLinkField dataLinkSourceField(DataLinkProvider provider) {
+    switch (provider) {
+        case Provider::File:
+            return Field::File;
+        case Provider::Odbc:
+            return Field::Dsn;
+        case Provider::Firebird:
+            return Field::Database;
+        case Provider::PostgreSql:
+        case Provider::MySql:
+        case Provider::SqlServer:
+            return Field::Server;
+    }
+    return Field::File;
+}
+
 QString dataLinkText(const DataLinkFields& fields) {
     const QString server = fields.server.trimmed();
     const QString port = fields.port.trimmed();

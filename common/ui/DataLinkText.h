@@ -36,6 +36,10 @@ QString dataLinkProviderName(DataLinkProvider provider);
 // The fields a provider needs, in the order the prompt shows them.
 const QVector<DataLinkField>& dataLinkFieldsOf(DataLinkProvider provider);
 
+// The field that names the data source of a provider, which a connection text cannot do
+// without: the file, the server, the Firebird database file or the DSN.
+DataLinkField dataLinkSourceField(DataLinkProvider provider);
+
 // The connection text for the provider from its own fields, in the form db::open() reads. Empty
 // fields are left out; values the text syntax would misread (';', a leading quote, outer
 // blanks) are quoted. Server, port and DSN are trimmed, since blanks around them are never

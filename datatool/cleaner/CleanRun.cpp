@@ -148,6 +148,7 @@ CleanResult runClean(const QString& connectionText, const CleanOptions& options,
     CleanResult result;
     if (!sink.ask(kConfirmQuestion, CleanSink::Question::Confirm)) return result;
     if (connectionText.isEmpty()) return result;
+    sink.newRun();
     sink.showStartTime();
     sink.pump();
     sink.busy(true);

@@ -30,6 +30,8 @@ public:
     virtual void log(const QString& line) = 0;  // one line, newest last; the window puts it on top
     virtual void pump() = 0;                    // the window repaints
     virtual void message(const QString& text, bool error) = 0;
+    // A run begins: what an earlier run left on show (its log, its remark) goes.
+    virtual void newRun() {}
 };
 
 struct CleanOptions {

@@ -16,6 +16,7 @@
 #include "runtime/SharedUtility.h"
 #include "ui/NamedWidget.h"
 #include "ui/ConnectionBox.h"
+#include "ui/OneLineLabel.h"
 #include "ui/Prompts.h"
 #include "ui/RunGuard.h"
 #include "ui/Twips.h"
@@ -83,12 +84,15 @@ void frmDataClean::createControls() {
         const char* text;
     } labels[] = {
         {&frmDataClean::lblTotal, "lblTotal", "Total:"},
-        {&frmDataClean::lblRemark, "lblRemark", "Remark:"},
         {&frmDataClean::lblStartTime, "lblStartTime", ""},
         {&frmDataClean::lblEndTime, "lblEndTime", ""},
     };
     for (const auto& spec : labels)
         this->*spec.member = named(new QLabel(QString::fromUtf8(spec.text), this), spec.name);
+    // A remark that names the undo script is wider than the label: its middle gives way, the
+    // whole text is in the tool tip.
+    lblRemark = named(new ui::OneLineLabel(QStringLiteral("Remark:"), this, Qt::ElideMiddle),
+                      "lblRemark");
 
     const struct {
         QWidget* widget;
@@ -185,12 +189,13 @@ void frmDataClean::busy(bool on) {
         cursor_.off();
 }
 
-// A remark that names the undo script is wider than the label: its middle gives way, the whole
-// text is in the tool tip.
 void frmDataClean::remark(const QString& text) {
-    lblRemark->setText(
-        lblRemark->fontMetrics().elidedText(text, Qt::ElideMiddle, lblRemark->width()));
-    lblRemark->setToolTip(text);
+    lblRemark->setText(text);
+}
+
+void frmDataClean::newRun() {
+    Text1->clear();
+    lblRemark->setText(QStringLiteral("Remark:"));
 }
 
 // The newest line goes on top.
@@ -204,7 +209,9 @@ void frmDataClean::pump() {
     QCoreApplication::processEvents();
 }
 
+// A failure's first line stays as the remark once its message is closed.
 void frmDataClean::message(const QString& text, bool error) {
+    if (error) remark(QStringLiteral("Stopped by an error: ") + text.section(QStringLiteral("\r\n"), 0, 0));
     prompts_.message(text, error ? ui::Prompts::Icon::Critical : ui::Prompts::Icon::None);
 }
 

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace qz7::ui {
 class ConnectionBox;
+class OneLineLabel;
 class Prompts;
 }  // namespace qz7::ui
 
@@ -35,7 +36,7 @@ private:
     QPushButton* cmdGenScript = nullptr;
     QPlainTextEdit* Text1 = nullptr;
     QLabel* lblTotal = nullptr;
-    QLabel* lblRemark = nullptr;
+    ui::OneLineLabel* lblRemark = nullptr;
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdClose = nullptr;
     QLabel* lblStartTime = nullptr;
@@ -60,6 +61,7 @@ private:
     void log(const QString& line) override;
     void pump() override;
     void message(const QString& text, bool error) override;
+    void newRun() override;
 
     ui::Prompts& prompts_;
     QString programFolder_;

@@ -1,5 +1,7 @@
 #include "TableComparison.h"
 
+#include "db/ErrorCodes.h"
+
 #include <QHash>
 #include <algorithm>
 #include <functional>
@@ -8,6 +10,7 @@
 
 #include "CompareLines.h"
 #include "catalogue/SchemaCatalogue.h"
+#include "db/ErrorCodes.h"
 #include "db/Open.h"
 #include "runtime/DataHelper.h"
 
@@ -68,8 +71,15 @@ private:
     QHash<QString, qsizetype> tableColumns_;  // by exact name
 };
 
+// An empty box is said as such, not as a provider the connection layer does not know.
 db::ConnectionPtr openSide(Side side, const QString& connectionText) {
-    return onSide(side, [&] { return db::open(connectionText); });
+    return onSide(side, [&] {
+        if (connectionText.trimmed().isEmpty())
+            throw db::Error(db::errc::kBadConnectionText,
+                            QStringLiteral("no connection text, the box is empty."),
+                            QStringLiteral("Connection text"));
+        return db::open(connectionText);
+    });
 }
 
 // The line a table gives from the other database's GetFieldCount answer; empty for none.

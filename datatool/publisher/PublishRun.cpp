@@ -113,7 +113,7 @@ void recordTable(RunState& run, const catalogue::Entry& entry) {
 }
 
 // The catalogue walk, in the catalogue's own order. Each entry shows its place in the remark
-// and lets the window repaint before it is examined.
+// and lets the window repaint before it is examined, and counts as done once it is.
 void walkCatalogue(RunState& run) {
     const std::vector<catalogue::Entry>& entries = run.source.entries();
     const int total = static_cast<int>(entries.size());
@@ -127,6 +127,7 @@ void walkCatalogue(RunState& run) {
         } else if (entry.type == QLatin1String("TABLE")) {
             if (!leftOut(run, QStringLiteral("table"), entry.name, tableLeftOutReason(entry))) recordTable(run, entry);
         }
+        run.sink.progress(counter, total);
     }
 }
 

@@ -22,12 +22,15 @@ struct PublishOptions {
     bool checkListingFilled = false;
 };
 
-// Where a run reports its progress: the remark label and the points where the window repaints.
+// Where a run reports its progress: the remark label, the progress bar and the points where the
+// window repaints.
 class PublishSink {
 public:
     virtual ~PublishSink() = default;
     virtual void remark(const QString& text) = 0;
     virtual void pump() = 0;
+    // Catalogue entries examined so far of all the walk examines.
+    virtual void progress(int /*done*/, int /*total*/) {}
     // What the user has to see once the run has ended (what it left out of the scripts); the
     // window keeps it as the remark, the command prints it.
     virtual void warning(const QString& text) { remark(text); }

@@ -3,6 +3,7 @@
 #include "db/NativePath.h"
 #include "db/Open.h"
 #include "store/StoreConnection.h"
+#include "db/StoreImportHint.h"
 
 namespace qz7::publisher {
 
@@ -15,8 +16,8 @@ void refuseJetFile(const QString& storePath) {
         db::errc::kReadOnlySource,
         QStringLiteral(
             "\"%1\" is an Access/Jet file, which can only be read here; convert it into a "
-            "store with \"qz7 store import\" first, then export into the converted store.")
-            .arg(path),
+            "store with %2 first, then export into the converted store.")
+            .arg(path, db::storeImportCommand()),
         path);
 }
 

@@ -1,5 +1,7 @@
 #include "frmDataPublish.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,11 +10,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "catalogue/SchemaCatalogue.h"
 #include "db/Open.h"
+#include "db/PasswordMask.h"
 #include "frmBoxLines.h"
 #include "frmCaptions.h"
 #include "frmClockText.h"
@@ -22,6 +26,7 @@
 #include "store/StoreConnection.h"
 #include "store/StoreFiles.h"
 #include "ui/ConnectionBox.h"
+#include "ui/OneLineLabel.h"
 #include "ui/Prompts.h"
 #include "ui/RunGuard.h"
 
@@ -127,21 +132,46 @@ void frmDataPublish::cmdGenScript_Click() {
     ViewCount = 0;
     TableCount = 0;
     const QString connectionText = txtConnectionString->text();
-    publisher::PublishResult result;
-    if (connectionText.isEmpty()) {
-        // Nothing was walked, so the Table form of the totals shows the fields of the last run.
-        result.totalFields = TotalFields.value_or(0);
-    } else {
+    if (!connectionText.isEmpty()) {
         if (chkTable->isChecked() && !confirmTableRun()) return;
-        startTiming();
-        cursor_.on();
-        remark(QStringLiteral("Start Processing..."));
-        pump();
-        result = publisher::runPublish(connectionText, readOptions(), programFolder_, *this);
-        showPublishResult(result);
+        generate(connectionText);
+        return;
     }
+    // Nothing was walked, so the Table form of the totals shows the fields of the last run.
+    publisher::PublishResult result;
+    result.totalFields = TotalFields.value_or(0);
     lblTotal->setText(publisher::publishTotalText(result, chkTable->isChecked()));
     finishRun();
+}
+
+// A run that stops on an error leaves no totals of an earlier run standing, and says what the
+// boxes now hold.
+void frmDataPublish::generate(const QString& connectionText) {
+    startTiming();
+    cursor_.on();
+    lblTotal->setText(QStringLiteral("Total:"));
+    progress(0, 1);
+    remark(QStringLiteral("Start Processing..."));
+    pump();
+    publisher::PublishResult result;
+    try {
+        result = publisher::runPublish(connectionText, readOptions(), programFolder_, *this);
+    } catch (...) {
+        showRunStopped();
+        throw;
+    }
+    scriptsSource_ = db::maskedConnectionText(connectionText);
+    showPublishResult(result);
+    lblTotal->setText(publisher::publishTotalText(result, chkTable->isChecked()));
+    finishRun();
+}
+
+void frmDataPublish::showRunStopped() {
+    remark(scriptsSource_.isEmpty()
+               ? QStringLiteral("Generate Script stopped by an error.")
+               : QStringLiteral("Generate Script stopped by an error: the boxes keep the scripts of "
+                                "the last completed run, on %1")
+                     .arg(scriptsSource_));
 }
 
 bool frmDataPublish::confirmTableRun() {
@@ -222,7 +252,12 @@ void frmDataPublish::showPublishResult(const publisher::PublishResult& result) {
 
 void frmDataPublish::remark(const QString& text) {
     lblRemark->setText(text);
-    lblRemark->setToolTip(text);
+}
+
+// A source without tables or views shows an empty bar, never a busy one (a range of 0 to 0).
+void frmDataPublish::progress(int done, int total) {
+    prgRun->setRange(0, std::max(total, 1));
+    prgRun->setValue(done);
 }
 
 void frmDataPublish::pump() {

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -25,6 +26,7 @@ class TextFileWriter;
 
 namespace qz7::ui {
 class ConnectionBox;
+class OneLineLabel;
 class Prompts;
 }  // namespace qz7::ui
 
@@ -81,7 +83,9 @@ private:
     QLabel* lblStartTime = nullptr;
     QLabel* lblEndTime = nullptr;
     QLabel* lblTotal = nullptr;
-    QLabel* lblRemark = nullptr;
+    ui::OneLineLabel* lblRemark = nullptr;
+    // Catalogue entries a run has examined of its total.
+    QProgressBar* prgRun = nullptr;
     QTabWidget* SSTab1 = nullptr;
     // Check Tool tab
     QPlainTextEdit* Text1 = nullptr;
@@ -142,6 +146,9 @@ private:
     // Steps the actions share.
     void startTiming();
     void finishRun();
+    void generate(const QString& connectionText);
+    void showRunStopped();
+    QString savedMessage() const;
     bool confirmTableRun();
     publisher::PublishOptions readOptions() const;
     void showCheckResult(const publisher::CheckTableResult& result);
@@ -151,15 +158,19 @@ private:
     runtime::TextFileWriter textWriter() const;
     publisher::PublishResult scriptBoxes() const;
     publisher::TableListTexts tableListBoxes() const;
-    void showSaved();
+    void showSaved(bool runOutput = false);
 
     // PublishSink: the run's progress goes to the remark label.
     void remark(const QString& text) override;
     void pump() override;
+    void progress(int done, int total) override;
 
     ui::Prompts& prompts_;
     QString programFolder_;
     BusyCursor cursor_;
+    // The source of the last completed run, shown as the connection box shows it: the boxes hold
+    // its scripts until the next completed run, whatever the box names now.
+    QString scriptsSource_;
 };
 
 }  // namespace qz7::datatool

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include "publisher/PublishScriptFile.h"
 #include "ui/NamedWidget.h"
 #include "ui/ConnectionBox.h"
+#include "ui/OneLineLabel.h"
 
 namespace qz7::datatool {
 
@@ -177,14 +179,16 @@ void frmDataPublish::createControls() {
         {&frmDataPublish::lblStartTime, "lblStartTime", ""},
         {&frmDataPublish::lblEndTime, "lblEndTime", ""},
         {&frmDataPublish::lblTotal, "lblTotal", "Total:"},
-        {&frmDataPublish::lblRemark, "lblRemark", "Remark:"},
     };
     for (const auto& spec : labels)
         this->*spec.member = named(new QLabel(QString::fromUtf8(spec.text), this), spec.name);
-    // A long remark (the keys written without cascade, say) must not widen the window past the
-    // screen: it is cut at the window's edge and shown whole as its tool tip, and can be copied.
-    lblRemark->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lblRemark->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long remark (the keys written without cascade, say) keeps to its line: it gives way at
+    // the window's edge, and its tool tip and Copy have the whole text.
+    lblRemark = named(new ui::OneLineLabel(QStringLiteral("Remark:"), this), "lblRemark");
+    prgRun = named(new QProgressBar(this), "prgRun");
+    prgRun->setRange(0, 1);
+    prgRun->setValue(0);
+    prgRun->setFormat(QStringLiteral("%v/%m"));
 
     Combo1 = named(new QComboBox(this), "Combo1");
     Combo1->addItems(publisher::databaseKinds());
@@ -249,13 +253,14 @@ QWidget* frmDataPublish::mainArea() {
     tableLists->addWidget(cmdSaveView);
     tableLists->addStretch(1);
 
-    auto* status = row({lblStartTime, lblEndTime, lblTotal, lblRemark});
-    status->setStretch(3, 1);
+    auto* status = row({lblStartTime, lblEndTime, lblTotal, prgRun});
+    status->setStretch(2, 1);
+    auto* remarkRow = row({lblRemark});
 
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     for (QLayout* part :
-         std::initializer_list<QLayout*>{connection, options, files, tableLists, status})
+         std::initializer_list<QLayout*>{connection, options, files, tableLists, status, remarkRow})
         layout->addLayout(part);
     return page(layout);
 }

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "frmBoxLines.h"
+#include "db/PasswordMask.h"
 #include "frmDataPublish.h"
 #include "ui/ConnectionBox.h"
 #include "publisher/CheckTool.h"
@@ -73,8 +74,19 @@ publisher::TableListTexts frmDataPublish::tableListBoxes() const {
             boxText(*txtTableRelateList), boxText(*txtTableRelateListDESC)};
 }
 
-void frmDataPublish::showSaved() {
-    prompts_.message(kSavedMessage);
+void frmDataPublish::showSaved(bool runOutput) {
+    prompts_.message(runOutput ? savedMessage() : kSavedMessage);
+}
+
+// What a run produced comes from the source of the last completed run; after a run on another
+// source failed, the message says whose it was.
+QString frmDataPublish::savedMessage() const {
+    const QString named = db::maskedConnectionText(txtConnectionString->text());
+    if (scriptsSource_.isEmpty() || scriptsSource_ == named) return kSavedMessage;
+    return kSavedMessage +
+           QStringLiteral("\r\nSaved from the last completed run, on %1: the connection box names "
+                          "another source.")
+               .arg(scriptsSource_);
 }
 
 // Save SQL Script As...: the sections whose options are on, converted for the database kind.
@@ -91,7 +103,7 @@ void frmDataPublish::cmdSave_Click() {
     // Statements the kind has no form for are in the file as comments; the remark says how many.
     const QString commented = publisher::commentedStatementsRemark(file, Combo1->currentText());
     if (!commented.isEmpty()) remark(commented);
-    showSaved();
+    showSaved(true);
 }
 
 // Save Tabel List As...: the list the OptTableList option picks.
@@ -102,7 +114,7 @@ void frmDataPublish::cmdSaveTable_Click() {
         publisher::writeTableList(textWriter(), path, tableListBoxes(),
                                   publisher::TableListChoice(OptTableList->checkedId()));
     }
-    showSaved();
+    showSaved(OptTableList->checkedId() >= int(publisher::TableListChoice::SortRelation));
 }
 
 // Save Tabel List To QZ7Command.Dat: the last run's tables into the store's table register.
@@ -112,7 +124,7 @@ void frmDataPublish::cmdSaveToCommand_Click() {
         checkOutput(path, QStringLiteral("the command store"), true);
         publisher::exportTableRegister(path, listItems(*List2), listItems(*List4));
     }
-    showSaved();
+    showSaved(true);
 }
 
 // Save to CSV: the check listing, already comma-separated.

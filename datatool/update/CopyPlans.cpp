@@ -2,16 +2,15 @@
 
 #include "db/ErrorCodes.h"
 #include "runtime/DataHelper.h"
+#include "runtime/NameMatch.h"
 
 namespace qz7::update {
+
+using runtime::sameName;
 
 namespace {
 
 constexpr int kKeyPrefixLength = 4;
-
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 int indexOf(const QStringList& names, const QString& name) {
     for (int i = 0; i < names.size(); ++i)
@@ -37,7 +36,7 @@ int registerColumnFor(const QString& target, const QStringList& registerColumns)
 }  // namespace
 
 bool SourceFields::has(const QString& table, const QString& column) {
-    const QString key = table.toLower() + u'.' + column.toLower();
+    const QString key = runtime::foldedName(table) + u'.' + runtime::foldedName(column);
     const auto known = answers_.constFind(key);
     if (known != answers_.cend()) return *known;
     const bool found = runtime::DataHelper::FindField(column, table, source_, 0) > 0;

@@ -122,7 +122,8 @@ update::UpdateOptions frmUpdateSystem::readOptions(update::Mode mode) const {
 }
 
 // Start Update Now.: with both texts given, the dry count first, so the user confirms knowing
-// what will change; then the question, the empty check and the chosen mode.
+// what will change; a count that fails or finds nothing to add says so and asks nothing. Then the
+// question, the empty check and the chosen mode.
 void frmUpdateSystem::cmdCloneTable_Click() {
     const update::Mode mode = chosenMode();
     const bool bothGiven =
@@ -132,6 +133,7 @@ void frmUpdateSystem::cmdCloneTable_Click() {
         const update::UpdateResult counted = update::countUpdate(readOptions(mode));
         cursor_.off();
         showCount(counted);
+        if (!somethingToAdd(counted)) return;
     }
     if (prompts_.question(update::kConfirmQuestion, ui::Prompts::Buttons::YesNo,
                           ui::Prompts::Answer::No,
@@ -152,6 +154,23 @@ void frmUpdateSystem::cmdCloneTable_Click() {
             OptionX2();
             break;
     }
+}
+
+// The run would fail as the count did, or add nothing: the user hears why instead of being
+// asked to confirm an update that cannot change anything.
+bool frmUpdateSystem::somethingToAdd(const update::UpdateResult& counted) {
+    if (!counted.ok) {
+        lblRemark->setText(QStringLiteral("Remark: nothing was changed."));
+        prompts_.message(update::kFailedMessage + counted.error, ui::Prompts::Icon::Critical);
+        return false;
+    }
+    if (counted.total() > 0) return true;
+    prompts_.message(counted.added.empty()
+                         ? QStringLiteral("Nothing to add: no table group of this mode is ticked.")
+                         : QStringLiteral("Nothing to add: the target already has every row (") +
+                               update::rowsText(counted.added) + QStringLiteral(")."),
+                     ui::Prompts::Icon::Information);
+    return false;
 }
 
 void frmUpdateSystem::showCount(const update::UpdateResult& counted) {

@@ -86,6 +86,7 @@ private:
 
     update::Mode chosenMode() const;
     update::UpdateOptions readOptions(update::Mode mode) const;
+    bool somethingToAdd(const update::UpdateResult& counted);
     void showCount(const update::UpdateResult& counted);
     void runMode(update::Mode mode);
     QList<QWidget*> inputs() const;

@@ -315,6 +315,18 @@ void frmCompareTest::aFailedRunNamesTheSideAndKeepsItsLines() {
     QVERIFY2(!messages.last().contains("Secr3tPw"), qPrintable(messages.last()));
     QVERIFY(!messages.contains("Process done"));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // An empty box is said as such, not as an unknown provider.
+    for (const char* box : {"txtConnectionStringFrom", "txtConnectionStringTo"}) {
+        prepareRun(window, {"CREATE TABLE a (x)"}, {"CREATE TABLE a (x)"});
+        child<ConnectionBox>(window, box)->setText(QString());
+        click(window, "Command4");
+        const QString said = prompts.texts(Kind::Message).last();
+        const QString side = QLatin1String(box).endsWith(QLatin1String("From")) ? QStringLiteral("From") : QStringLiteral("To");
+        QVERIFY2(said.contains(": " + side + " database: no connection text, the box is empty."),
+                 qPrintable(said));
+        QVERIFY2(!said.contains("provider"), qPrintable(said));
+    }
 }
 
 void frmCompareTest::noInputWhileARunGoesOn() {

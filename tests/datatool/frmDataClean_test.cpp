@@ -190,9 +190,10 @@ void frmDataCleanTest::aRunLogsNewestFirstAndShowsItsTimes() {
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(cleaner.prompts->unanswered().isEmpty());
 
-    // A second run adds nothing to the log and says only that it is done.
+    // A second run starts a fresh log, finds nothing to remove and says only that it is done.
     cleaner.run(Prompts::Answer::Yes);
-    QCOMPARE(cleaner.log(), kOrdersLog);
+    QCOMPARE(cleaner.log(), QString());
+    QCOMPARE(cleaner.label("lblRemark"), QStringLiteral("Start Processing..."));
     QCOMPARE(cleaner.messages().last(), kDone);
 }
 
@@ -220,18 +221,22 @@ void frmDataCleanTest::noOrAnEmptyTextChangesNothing() {
     QCOMPARE(qz7::test::fileBytes(cleaner.folder.filePath("orders.dat")), before);
 }
 
+// What an earlier run left (its log, its undo script's remark) goes when the next one starts, so
+// a failure on another database shows nothing of the first.
 void frmDataCleanTest::aFailureKeepsTheLogAndLeavesTheEndTimeEmpty() {
     Cleaner cleaner;
     cleaner.get<QPlainTextEdit>("Text1")->setPlainText("an earlier run");
+    cleaner.get<QLabel>("lblRemark")->setText("Start Processing... Undo script: earlier.sql");
     cleaner.get<QLabel>("lblEndTime")->setText("earlier end");
     cleaner.setConnection(QStringLiteral("Provider=SQLite;Data Source=") +
                           cleaner.folder.filePath("gone.db"));
     cleaner.run(Prompts::Answer::Yes);
 
-    QCOMPARE(cleaner.log(), QStringLiteral("an earlier run"));
+    QCOMPARE(cleaner.log(), QString());
     QVERIFY(cleaner.label("lblEndTime").isEmpty());
     QVERIFY(!cleaner.label("lblStartTime").isEmpty());
-    QCOMPARE(cleaner.label("lblRemark"), QStringLiteral("Start Processing..."));
+    QCOMPARE(cleaner.label("lblRemark"),
+             QStringLiteral("Stopped by an error: ") + cleaner.messages().first().section("\r\n", 0, 0));
     QCOMPARE(cleaner.messages().size(), 1);
     QVERIFY2(cleaner.messages().first().contains("gone.db"),
              qPrintable(cleaner.messages().first()));

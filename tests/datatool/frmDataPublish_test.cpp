@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -181,6 +182,7 @@ private slots:
     void generateScriptCountsTablesAndViews();
     void generateScriptFillsEveryResultBox();
     void secondRunReplacesTheFirst();
+    void failedRunThenSaveNamesTheScriptsSource();
     void customScriptFollowsCreationOrder();
     void cyclesAreShownInTheRemark();
     void leftOutNamesAreShownInTheRemark();
@@ -561,6 +563,41 @@ void frmDataPublishTest::secondRunReplacesTheFirst() {
     QCOMPARE(w.box("txtTable"), QStringLiteral("CREATE TABLE Shop (\r\n) ON [PRIMARY]\r\nGO\r\n\r\n"));
     QCOMPARE(w.box("txtView"), QString());
     QCOMPARE(w.box("txtTableRelateListDESC"), QStringLiteral("Shop"));
+}
+
+// A run on a source that does not open leaves the last completed run's scripts in the boxes: no
+// totals or progress of that run stay, the remark and every save of the run's output say whose
+// scripts they are.
+void frmDataPublishTest::failedRunThenSaveNamesTheScriptsSource() {
+    Workspace w;
+    w.generate("customers.db", kCustomerInvoiceCountry);
+    const QString firstSource = w.get<ConnectionBox>("txtConnectionString")->text();
+    const QString firstTables = w.box("txtTable");
+    auto* bar = w.get<QProgressBar>("prgRun");
+    QCOMPARE(bar->value(), 4);  // three tables and a view
+    QCOMPARE(bar->maximum(), 4);
+    QVERIFY(w.label("lblTotal").endsWith("-- DONE.  "));
+
+    w.setConnection(qz7::store::StoreConnectionString(w.folder.filePath("missing.dat"), "p"));
+    w.press("cmdGenScript");
+    QCOMPARE(w.prompts.calls().back().icon, Prompts::Icon::Critical);
+    QCOMPARE(w.label("lblTotal"), QStringLiteral("Total:"));
+    QCOMPARE(bar->value(), 0);
+    QVERIFY2(w.label("lblRemark").endsWith("last completed run, on " + firstSource),
+             qPrintable(w.label("lblRemark")));
+    QCOMPARE(w.box("txtTable"), firstTables);
+
+    const QString path = w.folder.filePath("script.sql");
+    w.saveAs("cmdSave", path);
+    QVERIFY(QFile::exists(path));
+    const QString saved = w.messages().last();
+    QVERIFY2(saved.startsWith(kSaved + "\r\nSaved from the last completed run, on " + firstSource),
+             qPrintable(saved));
+
+    // Back on the first source, the save is plain again.
+    w.setConnection(firstSource);
+    w.saveAs("cmdSave", path);
+    QCOMPARE(w.messages().last(), kSaved);
 }
 
 void frmDataPublishTest::customScriptFollowsCreationOrder() {

@@ -75,7 +75,7 @@ void frmMainDataToolTest::captionAndMenus() {
           {"mnuImport", "Import", false}}},
         {"mnuTool",
          "Tool",
-         {{"GetFieldList", "GetFieldList", true},
+         {{"GetFieldList", "GetFieldList", false},
           {"mnuPublisher", "Publisher", true},
           kSeparator,
           {"mnuCheck", "Check Table and Field", true}}},
@@ -142,8 +142,8 @@ void frmMainDataToolTest::itemsWithoutActionDoNothing() {
     int opened = 0;
     frmMainDataTool window(prompts, [&](ToolWindow, QWidget*) { ++opened; });
     const int childrenBefore = window.findChildren<QObject*>().size();
-    // GetFieldList is enabled and chosen for real; Import is greyed and cannot be chosen.
-    QVERIFY(menuItem(window, "GetFieldList")->isEnabled());
+    // GetFieldList and Import have no action: both are greyed, and even triggered do nothing.
+    QVERIFY(!menuItem(window, "GetFieldList")->isEnabled());
     QVERIFY(!menuItem(window, "mnuImport")->isEnabled());
     for (const char* name : {"GetFieldList", "mnuImport"}) menuItem(window, name)->trigger();
     QCOMPARE(opened, 0);

@@ -259,10 +259,13 @@ void frmUpdateSystemTest::freshWindowRunsTheRegisterModeAfterShowingTheCount() {
     QCOMPARE(progress->value(), 9);
     QVERIFY(window.isEnabled() && child<QPushButton>(window, "cmdCloneTable")->isEnabled());
 
-    // The next run in the same window finds nothing left to add.
-    prompts.answerQuestion(Prompts::Answer::Yes);
+    // The next run in the same window finds nothing left to add: it says so and asks nothing.
     click(window, "cmdCloneTable");
-    QCOMPARE(shownAtQuestion.mid(2), (QStringList{"Total: 0 rows to add", "Remark: to add: QZ7TReportSystem 0"}));
+    QCOMPARE(shownAtQuestion.size(), 2);
+    QCOMPARE(prompts.texts(Kind::Question).size(), 1);
+    QCOMPARE(prompts.texts(Kind::Message).last(),
+             QStringLiteral("Nothing to add: the target already has every row (QZ7TReportSystem 0)."));
+    QCOMPARE(label(window, "lblTotal"), QStringLiteral("Total: 0 rows to add"));
 }
 
 // The command-store mode reads only its own frame's boxes.
@@ -273,27 +276,30 @@ void frmUpdateSystemTest::otherFramesChangeNothing() {
     child<QRadioButton>(window, "Option1_0")->setChecked(true);
     for (const char* other : {"chkCode", "chkCommand", "chkAccountFormat"})
         child<QCheckBox>(window, other)->setChecked(true);
-    prompts.answerQuestion(Prompts::Answer::Yes);
+    // Nothing of its own ticked: nothing to add, said before any question.
     click(window, "cmdCloneTable");
-    QCOMPARE(label(window, "lblRemark"), QStringLiteral("Remark: added: nothing"));
-    QCOMPARE(child<QProgressBar>(window, "ProgressBar1")->maximum(), 9);
+    QVERIFY(prompts.texts(Kind::Question).isEmpty());
+    QCOMPARE(prompts.texts(Kind::Message),
+             QStringList{"Nothing to add: no table group of this mode is ticked."});
+    QCOMPARE(label(window, "lblRemark"), QStringLiteral("Remark: to add: nothing"));
+    QCOMPARE(child<QProgressBar>(window, "ProgressBar1")->value(), 0);
 
     child<QCheckBox>(window, "chkQuickFrom")->setChecked(true);
     prompts.answerQuestion(Prompts::Answer::Yes);
     click(window, "cmdCloneTable");
     QCOMPARE(label(window, "lblRemark"),
              QStringLiteral("Remark: added: QZ7TQuickForm 1, QZ7TQuickField 3, QZ7TQuickGroupMB 1"));
+    QCOMPARE(child<QProgressBar>(window, "ProgressBar1")->maximum(), 9);
 }
 
-// A From box of blanks is not empty: the count cannot be made, the run starts and fails with
-// the failure message and its reason; the target is as it was.
+// A From box of blanks is not empty: the count cannot be made, and says so with the failure
+// message and its reason before any question; the target is as it was.
 void frmUpdateSystemTest::blanksFailWithTheFailureMessage() {
     ScriptedPrompts prompts;
     frmUpdateSystem window(prompts, folder_->path());
     child<QRadioButton>(window, "Option1_1")->setChecked(true);
     child<QCheckBox>(window, "chkCode")->setChecked(true);
     fill(window, QStringLiteral("   "), storeText("QZ7database.mdb"));
-    prompts.answerQuestion(Prompts::Answer::Yes);
     click(window, "cmdCloneTable");
     const QStringList messages = prompts.texts(Kind::Message);
     QCOMPARE(messages.size(), 1);
@@ -301,6 +307,7 @@ void frmUpdateSystemTest::blanksFailWithTheFailureMessage() {
     QVERIFY(messages.first().size() > qz7::update::kFailedMessage.size());
     QCOMPARE(prompts.calls().back().icon, Prompts::Icon::Critical);
     QCOMPARE(label(window, "lblRemark"), QStringLiteral("Remark: nothing was changed."));
+    QVERIFY(prompts.texts(Kind::Question).isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 

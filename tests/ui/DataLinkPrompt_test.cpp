@@ -116,6 +116,9 @@ private slots:
     void choosingAProviderShowsOnlyItsFields();
     void typedBoxesMakeTheText();
     void browseFillsTheFileBox();
+    void altKeysReachTheirBoxes();
+    void okWithoutADataSourceSaysWhichBox_data();
+    void okWithoutADataSourceSaysWhichBox();
 
     void testConnectionOnAStore_data();
     void testConnectionOnAStore();
@@ -321,6 +324,56 @@ void DataLinkPromptTest::browseFillsTheFileBox() {
     click(&dialog, QStringLiteral("cmdBrowse"));
     QCOMPARE(child<QLineEdit>(&dialog, QStringLiteral("txtFile"))->text(),
              QDir::toNativeSeparators(storePath_));
+}
+
+// Each label's Alt key puts the focus into its box, the file box beside its button too.
+void DataLinkPromptTest::altKeysReachTheirBoxes() {
+    ScriptedPrompts prompts;
+    DataLinkPrompt dialog(prompts, kTitle);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_F, "txtFile"}, {Qt::Key_W, "txtPassword"}};
+    for (const auto& [key, box] : keys) {
+        QTest::keyClick(&dialog, key, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(&dialog, QLatin1String(box)));
+    }
+}
+
+void DataLinkPromptTest::okWithoutADataSourceSaysWhichBox_data() {
+    QTest::addColumn<DataLinkProvider>("provider");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("file") << DataLinkProvider::File << "txtFile"
+                          << "Database file is empty: the connection text needs it.";
+    QTest::newRow("PostgreSQL") << DataLinkProvider::PostgreSql << "txtServer"
+                                << "Server is empty: the connection text needs it.";
+    QTest::newRow("Firebird") << DataLinkProvider::Firebird << "txtDatabase"
+                              << "Database file is empty: the connection text needs it.";
+    QTest::newRow("ODBC") << DataLinkProvider::Odbc << "txtDsn"
+                          << "Data source (DSN) is empty: the connection text needs it.";
+}
+
+// OK with the box naming the data source empty (or blank) keeps the dialog open on that box.
+void DataLinkPromptTest::okWithoutADataSourceSaysWhichBox() {
+    QFETCH(DataLinkProvider, provider);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    ScriptedPrompts prompts;
+    DataLinkPrompt dialog(prompts, kTitle);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    choose(&dialog, provider);
+    type(&dialog, QStringLiteral("txtUser"), QStringLiteral("sa"));
+    type(&dialog, box, QStringLiteral("  "));
+    click(&dialog, QStringLiteral("cmdOK"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.answer(), std::nullopt);
+    QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Message), QStringList{message});
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(&dialog, box));
+
+    type(&dialog, box, QStringLiteral("source"));
+    click(&dialog, QStringLiteral("cmdOK"));
+    QVERIFY(dialog.answer().has_value());
 }
 
 void DataLinkPromptTest::testConnectionOnAStore_data() {

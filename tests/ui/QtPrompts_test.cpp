@@ -62,6 +62,8 @@ private slots:
     void questionShowsTheRequestedDefaultAndIcon_data();
     void questionShowsTheRequestedDefaultAndIcon();
     void questionClosedWithoutChoiceIsNo();
+    void enterAnswersTheDefault_data();
+    void enterAnswersTheDefault();
     void messageHasOnlyOkAndShowsTextAsWritten();
     void shortMessageLeavesRoomForTheTitle();
     void saveFileNameGivesTheProposedNameOnCancel();
@@ -109,6 +111,25 @@ void QtPromptsTest::questionClosedWithoutChoiceIsNo() {
     QtPrompts prompts(kTitle);
     QCOMPARE(prompts.question(QStringLiteral("Continue ?"), Prompts::Buttons::YesNo, Prompts::Answer::Yes),
              Prompts::Answer::No);
+}
+
+// Enter alone takes the default: a question that asks before changing data gives No.
+void QtPromptsTest::enterAnswersTheDefault_data() {
+    QTest::addColumn<Prompts::Answer>("defaultButton");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("No, Return") << Prompts::Answer::No << Qt::Key_Return;
+    QTest::newRow("No, keypad Enter") << Prompts::Answer::No << Qt::Key_Enter;
+    QTest::newRow("Yes, Return") << Prompts::Answer::Yes << Qt::Key_Return;
+}
+
+void QtPromptsTest::enterAnswersTheDefault() {
+    QFETCH(Prompts::Answer, defaultButton);
+    QFETCH(Qt::Key, key);
+    whenShown<QMessageBox>([key](QMessageBox* box) { QTest::keyClick(box, key); });
+    QtPrompts prompts(kTitle);
+    QCOMPARE(prompts.question(QStringLiteral("Are you sure to clear FKEY, PKEY, INDEX in this connection ?"),
+                              Prompts::Buttons::YesNo, defaultButton, Prompts::Icon::Critical),
+             defaultButton);
 }
 
 void QtPromptsTest::messageHasOnlyOkAndShowsTextAsWritten() {

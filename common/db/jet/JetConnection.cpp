@@ -5,6 +5,7 @@
 #include "../NativePath.h"
 #include "JetHeader.h"
 #include "JetStatement.h"
+#include "db/StoreImportHint.h"
 
 namespace qz7::db {
 
@@ -90,8 +91,8 @@ void JetConnection::refuseWrite() const {
         errc::kReadOnlySource,
         QStringLiteral(
             "\"%1\" is an Access/Jet file and is read only here. It can be converted into a "
-            "store with \"qz7 store import\".")
-            .arg(nativePath(path_)),
+            "store with %2.")
+            .arg(nativePath(path_), storeImportCommand()),
         nativePath(path_));
 }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -26,6 +27,9 @@ private slots:
     void loadShowsTheFirstDocument();
     void buttonsNavigateAndTheDotsDoNothing();
     void resizeSizesTheBrowserFromTheOuterSize();
+    void keyboardGoesRoundTheButtonsAndPressesThem();
+    void theShownChartIsMarkedAndCoveredUntilDrawn();
+    void theWindowNeverCutsTheButtonsOff();
 };
 
 void frmBITest::captionControlsAndPlaces() {
@@ -99,6 +103,94 @@ void frmBITest::resizeSizesTheBrowserFromTheOuterSize() {
                  (QStringList{QStringLiteral("width %1").arg(pixelsToTwipsX(outer.width(), window)),
                               QStringLiteral("height %1").arg(qAbs(heightTwips - 375))}));
     }
+}
+
+// Tab and Shift+Tab go round the buttons only; Space and Enter press the one with the focus.
+void frmBITest::keyboardGoesRoundTheButtonsAndPressesThem() {
+    auto* browser = new RecordingBrowserWidget;
+    browser->setFocusPolicy(Qt::StrongFocus);  // a browser that would take keys is skipped all the same
+    frmBI window(browser, *browser, QStringLiteral("/"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    QCOMPARE(focused(), QStringLiteral("Command1"));
+    QStringList order;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << focused();
+    }
+    QCOMPARE(order, (QStringList{"Command2", "Command4", "Command5", "Command6", "Command7", "Command3", "Command1"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), QStringLiteral("Command3"));
+
+    const struct {
+        Qt::Key key;
+        const char* button;
+        const char* document;
+    } presses[] = {{Qt::Key_Space, "Command4", "SaleTrend"},
+                   {Qt::Key_Return, "Command5", "PFB"},
+                   {Qt::Key_Enter, "Command7", "Top10"}};
+    for (const auto& press : presses) {
+        auto* button = window.findChild<QPushButton*>(QLatin1String(press.button));
+        button->setFocus();
+        browser->calls.clear();
+        QTest::keyClick(button, press.key);
+        QTRY_COMPARE(browser->calls, (QStringList{"hide", QStringLiteral("navigate /Support/%1.swf").arg(QLatin1String(press.document)), "show"}));
+    }
+    // Enter on the dots does nothing, like a click.
+    auto* dots = window.findChild<QPushButton*>(QStringLiteral("Command3"));
+    dots->setFocus();
+    browser->calls.clear();
+    QTest::keyClick(dots, Qt::Key_Return);
+    QTest::qWait(200);
+    QVERIFY(browser->calls.isEmpty());
+}
+
+// The button of the chart on show stays marked; a notice covers the browser from each start
+// until the browser says the document has drawn.
+void frmBITest::theShownChartIsMarkedAndCoveredUntilDrawn() {
+    auto* browser = new RecordingBrowserWidget;
+    frmBI window(browser, *browser, QStringLiteral("/"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* notice = window.findChild<QLabel*>(QStringLiteral("lblLoading"));
+    QVERIFY(notice);
+    const auto marked = [&] {
+        QStringList names;
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+            if (button->isChecked()) names << button->objectName();
+        return names;
+    };
+    QCOMPARE(marked(), QStringList{"Command1"});
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->geometry().contains(browser->geometry().intersected(window.rect())));
+    QVERIFY(browser->drawn);
+    browser->drawn();
+    QVERIFY(!notice->isVisible());
+
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command6")), Qt::LeftButton);
+    QCOMPARE(marked(), QStringList{"Command6"});
+    QVERIFY(notice->isVisible());
+    browser->drawn();
+    QVERIFY(!notice->isVisible());
+
+    // The dots show nothing: the mark and the chart stay.
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+    QCOMPARE(marked(), QStringList{"Command6"});
+    QVERIFY(!notice->isVisible());
+}
+
+void frmBITest::theWindowNeverCutsTheButtonsOff() {
+    auto* browser = new RecordingBrowserWidget;
+    frmBI window(browser, *browser, QStringLiteral("/"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(100, 50);
+    QTRY_VERIFY(window.width() < 700);
+    for (QWidget* part : {static_cast<QWidget*>(window.findChild<QPushButton*>(QStringLiteral("Command3"))),
+                          static_cast<QWidget*>(window.findChild<QLabel*>(QStringLiteral("Label1")))})
+        QVERIFY2(window.rect().contains(part->geometry()), qPrintable(part->objectName()));
+    QVERIFY(window.height() > twipsRect(0, 0, 1, 360, window).height() * 2);
 }
 
 QTEST_MAIN(frmBITest)
