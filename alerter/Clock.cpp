@@ -4,41 +4,36 @@
 
 namespace qz7::alerter {
 
+void TimerRules::setInterval(int milliseconds) {
+    interval_ = milliseconds;
+    if (enabled_) restart();
+}
+
+void TimerRules::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (enabled_) restart();
+    else stop();
+}
+
 namespace {
 
-class EventLoopTimer : public Timer {
+class EventLoopTimer : public TimerRules {
 public:
     EventLoopTimer() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (handler_) handler_();
+            if (handler()) handler()();
         });
     }
 
-    void setInterval(int milliseconds) override {
-        interval_ = milliseconds;
-        if (enabled_) restart();
-    }
-    int interval() const override { return interval_; }
-
-    void setEnabled(bool enabled) override {
-        if (enabled == enabled_) return;
-        enabled_ = enabled;
-        if (enabled_) restart();
-        else timer_.stop();
-    }
-    bool isEnabled() const override { return enabled_; }
-    void onTimeout(std::function<void()> handler) override { handler_ = std::move(handler); }
-
 private:
-    void restart() {
-        if (interval_ > 0) timer_.start(interval_);
+    void restart() override {
+        if (interval() > 0) timer_.start(interval());
         else timer_.stop();
     }
+    void stop() override { timer_.stop(); }
 
     QTimer timer_;
-    int interval_ = 0;
-    bool enabled_ = false;
-    std::function<void()> handler_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "runtime/SharedUtility.h"
 #include "runtime/SkipOnError.h"
 #include "tasks/AlerterTaskStore.h"
+#include "tasks/TaskTexts.h"
 #include "store/StoreFolderLock.h"
 
 namespace qz7::alerter {
@@ -17,8 +18,6 @@ using runtime::SharedUtility;
 using runtime::skipOnError;
 
 namespace {
-
-QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 qint32 wholeNumber(const QVariant& value) { return SharedUtility::ToWholeNumber(text(value), true); }
 

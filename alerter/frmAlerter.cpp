@@ -4,12 +4,17 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "desktop/TaskSwitcherHint.h"
 #include "runtime/SkipOnError.h"
@@ -24,6 +29,9 @@ namespace {
 constexpr int kAlertClientWidth = 4920;  // twips
 constexpr int kAlertClientHeight = 3255;
 constexpr int kSlideStep = 25;
+// Narrower columns are collapsed but present.
+constexpr int kCollapsedColumnTwips = 15;
+constexpr int kBorderPixels = 1;
 // Unpaced, a slide of some 150 steps ends before the screen has shown it.
 constexpr int kMinimumStepMilliseconds = 4;
 
@@ -63,8 +71,9 @@ void paceSlideStep() {
 }
 
 frmAlerter::frmAlerter(AlertWindowParts parts, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    // A notification's frame: the window draws its own slim border, caption and close box, so no
+    // window manager adds minimize or maximize buttons to it.
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint),
       parts_(std::move(parts)) {
     setObjectName(QStringLiteral("frmAlerter"));
     setWindowTitle(QStringLiteral("ZEB Alerter"));
@@ -81,9 +90,20 @@ frmAlerter::~frmAlerter() = default;
 
 void frmAlerter::createControls() {
     setFixedSize(ui::twipsToPixels(QSize(kAlertClientWidth, kAlertClientHeight), *this));
-    ListView1 = new QTreeWidget(this);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setLineWidth(kBorderPixels);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    auto* inside = new QVBoxLayout(frame);
+    inside->setContentsMargins(1, 1, 1, 1);
+    inside->setSpacing(0);
+    inside->addLayout(createCaptionBar(frame));
+
+    ListView1 = new QTreeWidget(frame);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setGeometry(ui::twipsRect(0, 0, 4935, 3255, *this));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setColumnCount(kAlertColumnCount);
@@ -94,6 +114,7 @@ void frmAlerter::createControls() {
     ListView1->header()->setStretchLastSection(false);
     for (int i = 0; i < kAlertColumnCount; ++i)
         ListView1->header()->resizeSection(i, ui::twipsToPixelsX(kAlertColumns[i].width, *this));
+    inside->addWidget(ListView1);
     connect(ListView1, &QTreeWidget::itemClicked, this, &frmAlerter::ListView1_Click);
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &frmAlerter::ListView1_Click);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmAlerter::ListView1_DblClick);
@@ -101,6 +122,55 @@ void frmAlerter::createControls() {
     Timer1 = parts_.clock.createTimer();
     Timer1->setInterval(6000);
     Timer1->onTimeout([this] { Timer1_Timer(); });
+}
+
+QHBoxLayout* frmAlerter::createCaptionBar(QWidget* frame) {
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 2, 2, 2);
+    auto* caption = new QLabel(windowTitle(), frame);
+    caption->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    auto* closeBox = new QToolButton(frame);
+    closeBox->setObjectName(QStringLiteral("cmdClose"));
+    closeBox->setText(QStringLiteral("\u2715"));
+    closeBox->setToolTip(QStringLiteral("Close"));
+    closeBox->setAutoRaise(true);
+    connect(closeBox, &QToolButton::clicked, this, &QWidget::close);
+    bar->addWidget(caption);
+    bar->addStretch();
+    bar->addWidget(closeBox);
+    return bar;
+}
+
+// The shown columns take the width of their header and texts, and the window grows to hold them,
+// up to half the screen; beyond that the widest column gives way (down to its header's width) and
+// its text ends in "…". Every text is also whole in its tool tip.
+void frmAlerter::fitColumns() {
+    QHeaderView& header = *ListView1->header();
+    const QAbstractItemView& view = *ListView1;
+    // The list's frame, the window's border and the margins inside it.
+    int needed = 2 * ListView1->frameWidth() + 2 * (kBorderPixels + 1);
+    int widestColumn = kAlertCompanyName;
+    for (int i = 0; i < kAlertColumnCount; ++i) {
+        if (kAlertColumns[i].width >= kCollapsedColumnTwips) {
+            header.resizeSection(i, qMax(header.sectionSizeHint(i), view.sizeHintForColumn(i)));
+            if (header.sectionSize(i) > header.sectionSize(widestColumn)) widestColumn = i;
+        }
+        needed += header.sectionSize(i);
+    }
+    header.setStretchLastSection(true);
+    const int designed = ui::twipsToPixels(QSize(kAlertClientWidth, kAlertClientHeight), *this).width();
+    const int widest = qMax(designed, primaryScreenFrame().pixels.width() / 2);
+    if (needed > widest) {
+        const int column = header.sectionSize(widestColumn);
+        const int narrowed = qMax(header.sectionSizeHint(widestColumn), column - (needed - widest));
+        header.resizeSection(widestColumn, narrowed);
+        needed -= column - narrowed;
+    }
+    // Headers are never cut while the screen can hold them.
+    setFixedWidth(qBound(designed, needed, qMax(designed, primaryScreenFrame().pixels.width())));
 }
 
 void frmAlerter::closeEvent(QCloseEvent* event) {
@@ -118,7 +188,10 @@ void frmAlerter::clearRows() {
 void frmAlerter::addRow(const AlertRow& row) {
     auto* item = new QTreeWidgetItem(ListView1, row.columns);
     item->setData(0, Qt::UserRole, row.key);
+    for (int column = 0; column < row.columns.size(); ++column)
+        item->setToolTip(column, row.columns[column].trimmed());
     passwords_[row.key] = row.password;
+    fitColumns();
 }
 
 void frmAlerter::armHideTimer(qint32 milliseconds) {

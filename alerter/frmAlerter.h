@@ -11,6 +11,7 @@
 #include "ErpClientLaunch.h"
 #include "TaskRun.h"
 
+class QHBoxLayout;
 class QTreeWidget;
 
 namespace qz7::alerter {
@@ -74,6 +75,8 @@ protected:
 
 private:
     void createControls();
+    QHBoxLayout* createCaptionBar(QWidget* frame);
+    void fitColumns();
     void ListView1_Click();
     void ListView1_DblClick();
     void Timer1_Timer() { hide(); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Clock.h"
 #include "ErpClientLaunch.h"
@@ -21,6 +22,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qz7::ui {
 class Prompts;
@@ -48,9 +50,13 @@ struct AlerterParts {
 };
 
 // The alerter's main window: task list, scheduler timer, menus and the tray icon. It lives
-// hidden; the tray icon shows it. Its close box only hides it; E&xit ends the program.
-// Controls carry their names as object names; the image control array element imgIcon(5) is
-// the label imgIcon_5, the tray menu is the QMenu mnuPopup (not in the menu bar).
+// hidden; the tray icon shows it. Its jobs lie in files of their own: the window and its
+// start and end here, its controls (frmAlerterTrayControls), the task list's buttons
+// (frmAlerterTrayTasks), the scheduler and the pop-up (frmAlerterTrayRuns), the tray icon
+// (frmAlerterTrayNotification) and the service events (frmAlerterTrayService). Its close box only
+// hides it; E&xit ends the program. Controls carry their names as object names; the image control
+// array element imgIcon(5) is the label imgIcon_5, the tray menu is the QMenu mnuPopup (not in the
+// menu bar).
 class frmAlerterTray : public QMainWindow, private StartupSteps, private ServiceEvents {
     Q_OBJECT
 
@@ -66,8 +72,9 @@ public:
     void SetTrayIcon(int action) override;
     // Reloads the task list and the kept connection texts.
     void FillData() override;
-    // Runs task TALTID: stamps it and shows its alert in the pop-up, which slides in.
-    void RUNNow(qint32 TALTID);
+    // Runs task TALTID: stamps it and shows its alert in the pop-up, which slides in. False when
+    // the task could not be read, so nothing was shown.
+    bool RUNNow(qint32 TALTID);
     // E&xit: unload the window (which removes the icon), close every other window of the
     // program, then end it.
     void exitProgram();
@@ -82,10 +89,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();
     void createMenus();
+    // The twip places are the initial size: the list and the button row grow with the window.
+    void placeControls();
+    // Each shown column as wide as its header and texts; the columns the list never fills stay
+    // collapsed.
+    void fitColumns();
 
     // Start-up steps.
     bool StartNTService() override;
@@ -111,6 +125,12 @@ private:
     // Task list actions.
     void ListView1_Click();
     void ListView1_DblClick();
+    // lblSelect with its caption, shown only when it names a task.
+    void showSelection(const QString& text);
+    // The list row of selectedID, highlighted again after a reload; null when the list has none.
+    QTreeWidgetItem* selectedRow() const;
+    void reselectRow();
+    void report(const QString& text);
     void cmdAdd_Click();
     void cmdEdit_Click();
     void cmdRemove_Click();
@@ -128,9 +148,18 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QLabel* lblSelect = nullptr;
+    QLabel* lblSelectCaption = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* imgIcon_5 = nullptr;
     std::unique_ptr<Timer> Timer1;
+    // The button row's places: twips from the left, and whether a button keeps its distance
+    // from the right edge as the window grows.
+    struct ButtonPlace {
+        QPushButton* button;
+        int left;
+        bool followsRightEdge;
+    };
+    std::vector<ButtonPlace> buttonPlaces_;
 
     QMenu* mnuFile = nullptr;
     QAction* mnuFileClose = nullptr;

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <vector>
 
@@ -30,21 +32,28 @@ const struct {
     {"Command Name2", 300}, {"Command Code", 300},  {"User Name", 1200}, {"Schedule", 4000},
 };
 
+// The columns the list never fills (the command columns) stay collapsed.
+constexpr int kEmptyTaskColumns[] = {3, 4, 5};
+// A company name longer than this is cut, and whole in its tool tip.
+constexpr int kWidestTaskColumn = 260;
+
 }  // namespace
 
 void frmAlerterTray::createControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
-    client->setFixedSize(ui::twipsToPixels(QSize(kTrayClientWidth, kTrayClientHeight), *client));
+    client->setMinimumSize(ui::twipsToPixels(QSize(kTrayClientWidth, kTrayClientHeight), *client));
     setCentralWidget(client);
 
     Label1 = named(new QLabel(QStringLiteral("Select a service and press button below"), client), "Label1");
     Label1->setGeometry(ui::twipsRect(120, 150, 5000, 300, *client));
+    lblSelectCaption = named(new QLabel(QStringLiteral("Selected task:"), client), "lblSelectCaption");
+    lblSelectCaption->setGeometry(ui::twipsRect(5280, 150, 1400, 300, *client));
+    lblSelectCaption->hide();
     lblSelect = named(new QLabel(QStringLiteral("Service Display Name"), client), "lblSelect");
-    lblSelect->setGeometry(ui::twipsRect(5280, 150, 5040, 300, *client));
+    lblSelect->setGeometry(ui::twipsRect(6720, 150, 3600, 300, *client));
 
     ListView1 = named(new QTreeWidget(client), "ListView1");
-    ListView1->setGeometry(ui::twipsRect(0, 600, 10455, 4335, *client));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setColumnCount(int(std::size(kTaskColumns)));
@@ -54,24 +63,28 @@ void frmAlerterTray::createControls() {
     ListView1->setHeaderLabels(headers);
     for (int i = 0; i < int(std::size(kTaskColumns)); ++i)
         ListView1->header()->resizeSection(i, ui::twipsToPixelsX(kTaskColumns[i].width, *client));
+    for (int column : kEmptyTaskColumns) ListView1->setColumnHidden(column, true);
+    fitColumns();
 
     const struct {
         QPushButton* frmAlerterTray::*member;
         const char* name;
         const char* caption;
-        int left;
+        int left;  // twips
+        bool followsRightEdge;
     } buttons[] = {
-        {&frmAlerterTray::cmdAdd, "cmdAdd", "Add New Task", 120},
-        {&frmAlerterTray::cmdEdit, "cmdEdit", "Edit Task", 1920},
-        {&frmAlerterTray::cmdRemove, "cmdRemove", "Remove Task", 3720},
-        {&frmAlerterTray::Command1, "Command1", "Run Now", 5520},
-        {&frmAlerterTray::Command2, "Command2", "Close", 8640},
+        {&frmAlerterTray::cmdAdd, "cmdAdd", "Add New Task", 120, false},
+        {&frmAlerterTray::cmdEdit, "cmdEdit", "Edit Task", 1920, false},
+        {&frmAlerterTray::cmdRemove, "cmdRemove", "Remove Task", 3720, false},
+        {&frmAlerterTray::Command1, "Command1", "Run Now", 5520, false},
+        {&frmAlerterTray::Command2, "Command2", "Close", 8640, true},
     };
     for (const auto& spec : buttons) {
         auto* button = named(new QPushButton(QString::fromUtf8(spec.caption), client), spec.name);
-        button->setGeometry(ui::twipsRect(spec.left, 5220, 1680, 495, *client));
         this->*spec.member = button;
+        buttonPlaces_.push_back({button, spec.left, spec.followsRightEdge});
     }
+    placeControls();
 
     // imgIcon(5) holds the tray icon's picture; it is never shown itself.
     imgIcon_5 = named(new QLabel(client), "imgIcon_5");
@@ -80,8 +93,39 @@ void frmAlerterTray::createControls() {
     imgIcon_5->hide();
     setWindowIcon(imgIcon_5->pixmap());
 
+    // The line where Run Now and a desktop without a notification area report.
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
     Timer1 = parts_.clock.createTimer();
     Timer1->setInterval(5000);
+}
+
+void frmAlerterTray::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeControls();
+}
+
+void frmAlerterTray::placeControls() {
+    const QWidget& client = *centralWidget();
+    const QSize design = ui::twipsToPixels(QSize(kTrayClientWidth, kTrayClientHeight), client);
+    const QSize grown = (client.size() - design).expandedTo(QSize(0, 0));
+    ListView1->setGeometry(ui::twipsRect(0, 600, 10455, 4335, client).adjusted(0, 0, grown.width(), grown.height()));
+    for (const ButtonPlace& place : buttonPlaces_) {
+        const QRect designed = ui::twipsRect(place.left, 5220, 1680, 495, client);
+        place.button->setGeometry(designed.translated(place.followsRightEdge ? grown.width() : 0, grown.height()));
+    }
+}
+
+void frmAlerterTray::fitColumns() {
+    QHeaderView& header = *ListView1->header();
+    const QAbstractItemView& view = *ListView1;  // where the column's size hint is public
+    const int last = ListView1->columnCount() - 1;
+    for (int column = 0; column < last; ++column) {
+        if (ListView1->isColumnHidden(column)) continue;
+        const int needed = qMax(header.sectionSizeHint(column), view.sizeHintForColumn(column));
+        header.resizeSection(column, qMin(needed, kWidestTaskColumn));
+    }
+    header.setStretchLastSection(true);
 }
 
 void frmAlerterTray::createMenus() {
@@ -125,7 +169,7 @@ void frmAlerterTray::createMenus() {
         this->*spec.member = menu;
         for (const Item& item : spec.items) {
             QAction* action = qstrcmp(item.caption, "-") == 0 ? menu->addSeparator()
-                                                               : menu->addAction(QString::fromUtf8(item.caption));
+                                                              : menu->addAction(QString::fromUtf8(item.caption));
             action->setObjectName(QLatin1String(item.name));
             action->setVisible(item.visible);
             this->*item.member = action;

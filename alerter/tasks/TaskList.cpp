@@ -3,16 +3,11 @@
 #include <map>
 
 #include "AlerterTaskStore.h"
+#include "TaskTexts.h"
 #include "db/Open.h"
 #include "runtime/SkipOnError.h"
 
 namespace qz7::alerter {
-
-namespace {
-
-QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
-}  // namespace
 
 QString scheduleText(const QVariant& every) {
     if (every.isNull()) return {};

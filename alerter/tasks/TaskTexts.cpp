@@ -1,8 +1,10 @@
 #include "TaskTexts.h"
 
-#include "runtime/SharedUtility.h"
+#include <limits>
 
 namespace qz7::alerter {
+
+QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 std::optional<qint32> taskIdFromText(const QString& text) {
     const int digitsFrom = text.startsWith(u'-') ? 1 : 0;
@@ -15,9 +17,14 @@ std::optional<qint32> taskIdFromText(const QString& text) {
     return id;
 }
 
-QString normalisedEvery(const QString& text) {
-    const qint16 minutes = runtime::SharedUtility::ToShortNumber(text, true);
-    return minutes < 1 ? QStringLiteral("1") : QString::number(minutes);
+std::optional<qint16> everyMinutes(const QString& text) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 5) return std::nullopt;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    const int minutes = digits.toInt();
+    if (minutes < 1 || minutes > std::numeric_limits<qint16>::max()) return std::nullopt;
+    return qint16(minutes);
 }
 
 }  // namespace qz7::alerter

@@ -1,7 +1,6 @@
 #include "frmAlerterTask.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -23,8 +22,7 @@ using runtime::skipOnError;
 namespace {
 
 constexpr int kLoginTab = 1;
-
-QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+constexpr int kOptionsTab = 2;
 
 }  // namespace
 
@@ -41,7 +39,6 @@ frmAlerterTask::frmAlerterTask(TaskEditorParts parts, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &frmAlerterTask::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Command4, &QPushButton::clicked, this, &frmAlerterTask::Command4_Click);
-    Text12->installEventFilter(this);
 }
 
 frmAlerterTask::~frmAlerterTask() = default;
@@ -49,17 +46,6 @@ frmAlerterTask::~frmAlerterTask() = default;
 void frmAlerterTask::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     placeOnTabs();
-}
-
-// Key down in Text12: the Every value is made whole and at least 1 before the key takes effect.
-bool frmAlerterTask::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text12 && event->type() == QEvent::KeyPress) skipOnError([&] { normaliseEvery(); });
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmAlerterTask::normaliseEvery() {
-    const QString normalised = normalisedEvery(Text12->text());
-    if (normalised != Text12->text()) Text12->setText(normalised);
 }
 
 void frmAlerterTask::FillData() {
@@ -118,6 +104,19 @@ TaskEntries frmAlerterTask::entries() const {
 
 void frmAlerterTask::say(const QString& text) { parts_.prompts.message(text, ui::Prompts::Icon::None); }
 
+// A text that is no whole number of minutes is refused, not turned into 1 behind the user's back.
+bool frmAlerterTask::acceptEvery() {
+    if (const std::optional<qint16> minutes = everyMinutes(Text12->text())) {
+        Text12->setText(QString::number(*minutes));
+        return true;
+    }
+    say(QStringLiteral("Every: enter a whole number of minutes from 1 to 32767."));
+    SSTab1->setCurrentIndex(kOptionsTab);
+    Text12->setFocus();
+    Text12->selectAll();
+    return false;
+}
+
 void frmAlerterTask::Command1_Click() {
     const struct {
         QLineEdit* box;
@@ -135,10 +134,11 @@ void frmAlerterTask::Command1_Click() {
         return;
     }
 
+    if (!acceptEvery()) return;
+
     QString taskId = Text13->text();
     bool saved = false;
     try {
-        normaliseEvery();
         saveTask(parts_.alerterConnection, entries(), parts_.clock.now(), store::StorePassword(), taskId);
         saved = true;
     } catch (const std::exception&) {

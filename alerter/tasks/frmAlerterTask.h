@@ -68,7 +68,6 @@ public:
     QPushButton* Command2 = nullptr;  // Close
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -81,7 +80,7 @@ private:
 
     void Command1_Click();
     void Command4_Click();
-    void normaliseEvery();
+    bool acceptEvery();
     TaskEntries entries() const;
     void say(const QString& text);
 

@@ -75,6 +75,9 @@ void frmAlerterTask::createControls() {
     Text7 = onTab(login, new QLineEdit, "Text7", 3000, 840, 4215, 285);
     Text7->setReadOnly(true);
     Command7 = onTab(login, new QPushButton(QStringLiteral("...")), "Command7", 7200, 840, 255, 285);
+    // It has no action: shown unavailable rather than as a button that does nothing.
+    Command7->setEnabled(false);
+    Command7->setToolTip(QStringLiteral("Type the branch code in the box."));
     addLabel(login, "lblUserName", "ZEB Username:", 60, 1200, 1360);
     Text14 = onTab(login, new QLineEdit, "Text14", 1440, 1200, 1575, 285);
     addLabel(login, "lblPassword", "ZEB Password:", 60, 1560, 1360);

@@ -30,12 +30,14 @@ TEST(TaskTexts, OnlyWholeNumbersAreTaskNumbers) {
     for (const auto& c : cases) EXPECT_EQ(taskIdFromText(QString::fromUtf8(c.text)), c.id) << c.text;
 }
 
-TEST(TaskTexts, EveryIsAWholeNumberOfAtLeastOneMinute) {
+TEST(TaskTexts, EveryIsAWholeNumberOfMinutesFromOne) {
     const struct {
         const char* typed;
-        const char* normalised;
-    } cases[] = {{"0", "1"}, {"", "1"}, {"abc", "1"}, {"7", "7"}, {"-5", "1"}, {"7.6", "8"}, {"99999", "32767"}};
-    for (const auto& c : cases) EXPECT_EQ(normalisedEvery(QString::fromUtf8(c.typed)), QString::fromUtf8(c.normalised));
+        std::optional<qint16> minutes;
+    } cases[] = {{"7", 7},           {" 15 ", 15},          {"1", 1},            {"32767", 32767},
+                 {"0", std::nullopt}, {"", std::nullopt},    {"x", std::nullopt}, {"7.5", std::nullopt},
+                 {"-3", std::nullopt}, {"32768", std::nullopt}, {"1e3", std::nullopt}, {"๗", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(everyMinutes(QString::fromUtf8(c.typed)), c.minutes) << c.typed;
 }
 
 class AlerterTaskStoreTest : public ::testing::Test {

@@ -69,7 +69,7 @@ class frmAlerterTaskTest : public QObject {
 private slots:
     void captionTabsAndControlsAtTheirPlaces();
     void theThreeMessagesWriteNothing();
-    void everyIsNormalisedOnKeyDownAndAtSave();
+    void everyIsRefusedUnlessAWholeNumberOfMinutes();
     void savingANewTaskTwiceGivesOneRow();
     void aSavedTaskComesBackWithItsPassword();
     void aFailingSaveKeepsTheEntriesAndTheNumber();
@@ -141,6 +141,9 @@ void frmAlerterTaskTest::captionTabsAndControlsAtTheirPlaces() {
         QVERIFY(!box->isReadOnly());
     QCOMPARE(editor.Text1->echoMode(), QLineEdit::Password);
     QVERIFY(!editor.Check1->isChecked());
+    // The branch's "..." has no action: it is shown unavailable, the company's works.
+    QVERIFY(!editor.Command7->isEnabled());
+    QVERIFY(editor.Command4->isEnabled());
     // Every label stands left of its box on the same row.
     const auto* every = editor.findChild<QLabel*>(QStringLiteral("lblEvery"));
     QCOMPARE(every->text(), QStringLiteral("Every:"));
@@ -167,30 +170,33 @@ void frmAlerterTaskTest::theThreeMessagesWriteNothing() {
         if (call.kind == ScriptedPrompts::Kind::Message) QCOMPARE(call.icon, qz7::ui::Prompts::Icon::None);
 }
 
-void frmAlerterTaskTest::everyIsNormalisedOnKeyDownAndAtSave() {
+void frmAlerterTaskTest::everyIsRefusedUnlessAWholeNumberOfMinutes() {
     Harness h;
-    QLineEdit* every = h.editor->Text12;
-    const struct {
-        const char* before;
-        const char* after;
-    } cases[] = {{"0", "1"}, {"", "1"}, {"abc", "1"}, {"7", "7"}, {"-3", "1"}, {"2.6", "3"}};
-    for (const auto& c : cases) {
-        every->setText(QString::fromUtf8(c.before));
-        QTest::keyClick(every, Qt::Key_End);  // whatever the key
-        QCOMPARE(every->text(), QString::fromUtf8(c.after));
-    }
-    // The key takes effect on the normalised text: typing into an empty box never leaves a value
-    // below 1 there.
-    every->clear();
-    QTest::keyClick(every, Qt::Key_0);
-    QCOMPARE(every->text(), QStringLiteral("10"));
-
-    // A save with 0 stores 1.
+    h.editor->show();
     h.fill();
-    every->setText(QStringLiteral("0"));
+    QLineEdit* every = h.editor->Text12;
+    // Typing leaves the box as typed; the save refuses, naming the field, and writes nothing.
+    every->clear();
+    QTest::keyClicks(every, QStringLiteral("x"));
+    QCOMPARE(every->text(), QStringLiteral("x"));
+    for (const char* typed : {"x", "0", "", "-3", "7.5", "40000"}) {
+        every->setText(QString::fromUtf8(typed));
+        h.editor->SSTab1->setCurrentIndex(1);
+        const QStringList told = h.save();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(QStringLiteral("Every:")), typed);
+        QCOMPARE(every->text(), QString::fromUtf8(typed));
+        QCOMPARE(h.editor->SSTab1->currentIndex(), 2);  // the box is in sight
+        QCOMPARE(h.editor->focusWidget(), every);
+        QCOMPARE(qz7::test::taskCount(h.folder.path()), 0);
+        QCOMPARE(h.editor->Text13->text(), QString());
+    }
+    every->setText(QStringLiteral(" 7 "));
     QCOMPARE(h.save(), QStringList{"Update Successfully"});
-    QCOMPARE(every->text(), QStringLiteral("1"));
-    QCOMPARE(h.stored(1, "TALTEvery").toDouble(), 1.0);
+    QCOMPARE(every->text(), QStringLiteral("7"));
+    QCOMPARE(h.stored(1, "TALTEvery").toDouble(), 7.0);
+    for (const auto& call : h.prompts.calls())
+        if (call.kind == ScriptedPrompts::Kind::Message) QCOMPARE(call.icon, qz7::ui::Prompts::Icon::None);
 }
 
 void frmAlerterTaskTest::savingANewTaskTwiceGivesOneRow() {

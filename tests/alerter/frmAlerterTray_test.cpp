@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -155,6 +156,7 @@ class frmAlerterTrayTest : public QObject {
 
 private slots:
     void controlsMenusAndClientArea();
+    void maximizedTheListAndTheButtonRowGrow();
     void loadRunsTheStartUp();
     void secondCopyEndsWithoutWindowIconOrMessage();
     void serviceSwitchesShowTheirMessageAndEnd();
@@ -170,6 +172,8 @@ private slots:
     void runNowRunsOnlyASelectedTaskNumber();
     void removeAsksWithTheTimerOffAndDeletesOnlyOnce();
     void addAndEditOpenTheEditorModallyWithTheTimerOff();
+    void editWithNothingSelectedSaysSo();
+    void escapeHidesTheWindowAndReturnOnTheTrayMenuOpensIt();
     void tickRunsTheDueTasksAndLeavesTheLastInThePopUp();
     void autohideOfTheTaskHidesThePopUp();
     void aTickDuringTheSlideRunsAndTheSlideGoesOn();
@@ -202,8 +206,6 @@ void frmAlerterTrayTest::controlsMenusAndClientArea() {
     QCOMPARE(icon->pixmap().size(), QSize(32, 32));
     QVERIFY(icon->isHidden());
 
-    QWidget* client = window.centralWidget();
-    QCOMPARE(client->size(), qz7::ui::twipsToPixels(QSize(10440, 6105), *client));
 
     QCOMPARE(window.timer1().interval(), 5000);
     QVERIFY(!window.timer1().isEnabled());
@@ -238,6 +240,36 @@ void frmAlerterTrayTest::controlsMenusAndClientArea() {
     };
     checkItems(h.child<QMenu>("mnuFile"), fileItems);
     checkItems(popup, popupItems);
+}
+
+void frmAlerterTrayTest::maximizedTheListAndTheButtonRowGrow() {
+    Harness h;
+    frmAlerterTray& window = *h.window;
+    window.ShowMain();
+    QWidget* client = window.centralWidget();
+    QCOMPARE(client->size(), qz7::ui::twipsToPixels(QSize(10440, 6105), *client));
+    const auto place = [&](const char* name) { return h.child<QWidget>(name)->geometry(); };
+    const auto designed = [&](int left, int top, int width, int height) {
+        return qz7::ui::twipsRect(left, top, width, height, *client);
+    };
+    QCOMPARE(place("ListView1"), designed(0, 600, 10455, 4335));
+    QCOMPARE(place("cmdAdd"), designed(120, 5220, 1680, 495));
+    QCOMPARE(place("Command2"), designed(8640, 5220, 1680, 495));
+
+    window.showMaximized();
+    QTRY_VERIFY(client->width() > qz7::ui::twipsToPixelsX(10440, *client) + 50);
+    QVERIFY(client->height() > qz7::ui::twipsToPixelsY(6105, *client) + 50);
+    const QSize grown = client->size() - qz7::ui::twipsToPixels(QSize(10440, 6105), *client);
+    QCOMPARE(place("ListView1"), designed(0, 600, 10455, 4335).adjusted(0, 0, grown.width(), grown.height()));
+    // The task buttons stay under the list's left end, "Close" at its right end.
+    QCOMPARE(place("cmdAdd"), designed(120, 5220, 1680, 495).translated(0, grown.height()));
+    QCOMPARE(place("Command1"), designed(5520, 5220, 1680, 495).translated(0, grown.height()));
+    QCOMPARE(place("Command2"), designed(8640, 5220, 1680, 495).translated(grown.width(), grown.height()));
+    for (const char* name : {"cmdAdd", "Command2"}) QVERIFY(client->rect().contains(place(name)));
+
+    window.showNormal();
+    QTRY_COMPARE(client->size(), qz7::ui::twipsToPixels(QSize(10440, 6105), *client));
+    QCOMPARE(place("ListView1"), designed(0, 600, 10455, 4335));
 }
 
 void frmAlerterTrayTest::loadRunsTheStartUp() {
@@ -464,9 +496,22 @@ void frmAlerterTrayTest::taskListShowsEveryTaskByCompanyWithKeys() {
                            "K-7|7|" + chiangMai + "|2||||malee|Every 15 Minutes.",
                            "K-4|4||77||||somchai|Every 1 Minutes.",
                        }));
-    const int widths[] = {1000, 1800, 1000, 1440, 300, 300, 1200, 4000};
-    for (int i = 0; i < 8; ++i)
-        QCOMPARE(h.list()->header()->sectionSize(i), qz7::ui::twipsToPixelsX(widths[i], *h.list()));
+    // Shown at the window's first size, every header and text is whole, without a horizontal
+    // scroll bar; the command columns the list never fills are collapsed.
+    h.window->ShowMain();
+    const QFontMetrics metrics(h.list()->font());
+    for (int column = 0; column < 8; ++column) {
+        QCOMPARE(h.list()->isColumnHidden(column), column >= 3 && column <= 5);
+        if (h.list()->isColumnHidden(column)) continue;
+        const int width = h.list()->header()->sectionSize(column);
+        QVERIFY2(width > metrics.horizontalAdvance(h.list()->headerItem()->text(column)),
+                 qPrintable(QString::number(column)));
+        for (int row = 0; row < h.list()->topLevelItemCount(); ++row)
+            QVERIFY2(width > metrics.horizontalAdvance(h.list()->topLevelItem(row)->text(column)),
+                     qPrintable(h.list()->topLevelItem(row)->text(column)));
+    }
+    QTRY_COMPARE(h.list()->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(h.list()->topLevelItem(1)->toolTip(1), chiangMai);
     const KeptConnections& kept = h.window->keptConnections();
     QVERIFY(kept.CommandConnection.contains(QStringLiteral("QZ7Command.dat")));
     QVERIFY(h.prompts.calls().empty());
@@ -495,12 +540,20 @@ void frmAlerterTrayTest::selectionSurvivesReloadsAndAnEmptyListLeavesIt() {
     h.addTask(12);
     h.addTask(5);
     h.window->FillData();
+    auto* caption = h.child<QLabel>("lblSelectCaption");
+    QVERIFY(caption->isHidden());
     h.clickRow(1);
     QCOMPARE(h.window->selectedID, QStringLiteral("12"));
     QCOMPARE(label->text(), QStringLiteral("12"));
+    QVERIFY(caption->isVisible());  // the number does not stand alone beside the prompt
+    QVERIFY(caption->geometry().right() < label->geometry().left());
     h.window->FillData();
     QCOMPARE(h.window->selectedID, QStringLiteral("12"));
     QCOMPARE(label->text(), QString());
+    QVERIFY(caption->isHidden());
+    // The row the buttons act on stays highlighted.
+    QCOMPARE(h.list()->selectedItems().size(), 1);
+    QCOMPARE(h.list()->selectedItems()[0]->text(0), QStringLiteral("12"));
 }
 
 void frmAlerterTrayTest::runNowRunsOnlyASelectedTaskNumber() {
@@ -508,18 +561,23 @@ void frmAlerterTrayTest::runNowRunsOnlyASelectedTaskNumber() {
     h.addTask(2);
     QVERIFY(h.window->Form_Load());
     auto* runNow = h.child<QPushButton>("Command1");
-    // Before any selection, and with selections that are no task number: nothing runs.
+    auto* status = h.child<QStatusBar>("StatusBar1");
+    // Before any selection, and with selections that are no task number: nothing runs, and the
+    // status line says why.
     for (const QString& selected : {QString(), QStringLiteral("abc"), QStringLiteral("2 OR 1=1"), QStringLiteral("2.0")}) {
         h.window->selectedID = selected;
+        status->clearMessage();
         runNow->click();
         QVERIFY(!h.window->alertWindow());
         QVERIFY(h.stored(2, "TALTRunCount").toInt() == 0);
+        QVERIFY(status->currentMessage().startsWith(QStringLiteral("No task is selected")));
     }
     h.window->selectedID = QStringLiteral("2");
     runNow->click();
     QVERIFY(h.window->alertWindow());
     QVERIFY(h.window->alertWindow()->isVisible());
     QCOMPARE(h.stored(2, "TALTRunCount").toInt(), 1);
+    QVERIFY(status->currentMessage().startsWith(QStringLiteral("Task 2 ran at 08:00:00")));
     QCOMPARE(h.alertRows(), QStringList{"2|Siam Trading Co., Ltd.|1|001|Purchase Order Approval|"
                                         "Purchase Order Approval|PURPOAPPROVE|somchai| 2 Documents"});
 
@@ -528,6 +586,8 @@ void frmAlerterTrayTest::runNowRunsOnlyASelectedTaskNumber() {
     qz7::test::runInStore(h.folder.path(), QStringLiteral("QZ7Alerter.dat"), QStringLiteral("DELETE FROM QZ7TAlerterTask"));
     runNow->click();
     QVERIFY(h.window->alertWindow()->isHidden());
+    QVERIFY(status->currentMessage().startsWith(QStringLiteral("Task 2 did not run")));
+    QVERIFY(h.prompts.calls().empty());
 }
 
 void frmAlerterTrayTest::removeAsksWithTheTimerOffAndDeletesOnlyOnce() {
@@ -612,6 +672,63 @@ void frmAlerterTrayTest::addAndEditOpenTheEditorModallyWithTheTimerOff() {
     QCOMPARE(seen[1].user, QStringLiteral("malee"));
     QCOMPARE(seen[2].taskId, QStringLiteral("4"));
     QVERIFY(h.window->timer1().isEnabled());
+}
+
+void frmAlerterTrayTest::editWithNothingSelectedSaysSo() {
+    Harness h(QString(), Harness::Stores::Created);
+    h.addTask(3);
+    h.addTask(4);
+    QVERIFY(h.window->Form_Load());
+    h.window->ShowMain();
+    QStringList opened;  // the task numbers the editor opened with
+    const auto edit = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* editor = qobject_cast<frmAlerterTask*>(QApplication::activeModalWidget())) {
+                opened << editor->Text13->text();
+                editor->Command2->click();
+            }
+        });
+        h.child<QPushButton>("cmdEdit")->click();
+        QCoreApplication::processEvents();
+    };
+    const QString nothing = QStringLiteral("No task is selected: click a task in the list first.");
+
+    edit();  // nothing chosen yet
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(h.prompts.texts(ScriptedPrompts::Kind::Message), QStringList{nothing});
+
+    // The selected task removed: its number is not opened again.
+    h.clickRow(0);
+    h.prompts.answerQuestion(qz7::ui::Prompts::Answer::Yes);
+    h.child<QPushButton>("cmdRemove")->click();
+    QCOMPARE(h.window->selectedID, QStringLiteral("3"));
+    edit();
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(h.prompts.texts(ScriptedPrompts::Kind::Message), (QStringList{nothing, nothing}));
+
+    h.clickRow(0);
+    edit();
+    QCOMPARE(opened, QStringList{"4"});
+    QVERIFY(h.window->timer1().isEnabled());
+}
+
+void frmAlerterTrayTest::escapeHidesTheWindowAndReturnOnTheTrayMenuOpensIt() {
+    Harness h;
+    frmAlerterTray& window = *h.window;
+    QVERIFY(window.Form_Load());
+    window.ShowMain();
+    QTest::keyClick(h.list(), Qt::Key_Escape);
+    QVERIFY(window.isHidden());
+    QVERIFY(h.tray.shown());
+    QVERIFY(h.endings.isEmpty());
+
+    auto* popup = h.child<QMenu>("mnuPopup");
+    h.tray.send(kTrayIconId, kMouseRightButtonDown, QPoint(40, 30));
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->activeAction(), h.child<QAction>("mnuPopupOpen"));  // highlighted from the start
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_VERIFY(window.isVisible());
+    QVERIFY(!popup->isVisible());
 }
 
 void frmAlerterTrayTest::tickRunsTheDueTasksAndLeavesTheLastInThePopUp() {

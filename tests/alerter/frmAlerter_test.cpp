@@ -1,5 +1,7 @@
 #include <QGuiApplication>
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTreeWidget>
@@ -80,6 +82,7 @@ class frmAlerterTest : public QObject {
 private slots:
     void captionColumnsAndHideTimer();
     void rowsKeepThePasswordOutOfTheList();
+    void aRowIsReadableInANotificationFrame();
     void slideEndsAboveTheBottomSpaceAtTheRightSpace();
     void aSlideStartedDuringASlideLetsTheFirstGoOnFromThere();
     void hideTimer();
@@ -123,6 +126,48 @@ void frmAlerterTest::rowsKeepThePasswordOutOfTheList() {
     for (int column = 0; column < 9; ++column)
         for (int role = 0; role < Qt::UserRole + 8; ++role)
             QVERIFY(!item->data(column, role).toString().contains(QStringLiteral("Po@2024")));
+}
+
+void frmAlerterTest::aRowIsReadableInANotificationFrame() {
+    Harness h;
+    // No minimize or maximize box from the window manager: the window draws its own close box.
+    QVERIFY(h.window->windowFlags() & Qt::FramelessWindowHint);
+    auto* closeBox = h.window->findChild<QAbstractButton*>(QStringLiteral("cmdClose"));
+    QVERIFY(closeBox);
+
+    AlertRow row = alertRow(7, QStringLiteral("00001"));
+    row.columns[kAlertCompanyName] = QStringLiteral("บริษัท เชียงใหม่ฟู้ดส์ จำกัด (สำนักงานใหญ่)");
+    h.window->addRow(row);
+    h.window->show();
+    QTreeWidget* list = h.list();
+    QTreeWidgetItem* item = list->topLevelItem(0);
+    const QFontMetrics metrics(list->font());
+    // Every column shows its header whole; all but a company name too long for half the screen
+    // show their text whole, and that one is whole in its tool tip.
+    for (int column : {kAlertCompanyName, kAlertBranch, kAlertCommandName, kAlertNote}) {
+        const int width = list->header()->sectionSize(column);
+        QVERIFY2(width >= metrics.horizontalAdvance(list->headerItem()->text(column)), qPrintable(row.columns[column]));
+        if (column != kAlertCompanyName)
+            QVERIFY2(width >= metrics.horizontalAdvance(row.columns[column]), qPrintable(row.columns[column]));
+        QCOMPARE(item->toolTip(column), row.columns[column].trimmed());
+    }
+    QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+    const int designedWidth = qz7::ui::twipsToPixels(QSize(4920, 3255), *h.window).width();
+    QVERIFY(h.window->width() > designedWidth);
+
+    // A row that fits shows every text whole.
+    AlertRow shortRow = alertRow(8);
+    shortRow.columns[kAlertCommandName] = QStringLiteral("PO Approval");
+    h.window->clearRows();
+    h.window->addRow(shortRow);
+    for (int column : {kAlertCompanyName, kAlertBranch, kAlertCommandName, kAlertNote})
+        QVERIFY2(list->header()->sectionSize(column) >= metrics.horizontalAdvance(shortRow.columns[column]),
+                 qPrintable(shortRow.columns[column]));
+    QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(h.window->height(), qz7::ui::twipsToPixels(QSize(4920, 3255), *h.window).height());
+
+    closeBox->click();
+    QVERIFY(h.window.isNull() || h.window->isUnloaded());
 }
 
 void frmAlerterTest::slideEndsAboveTheBottomSpaceAtTheRightSpace() {

@@ -4,7 +4,7 @@
 
 namespace qz7::alerter {
 
-class ManualClock::ManualTimer : public Timer {
+class ManualClock::ManualTimer : public TimerRules {
 public:
     explicit ManualTimer(ManualClock& clock) : clock_(&clock) { clock_->timers_.push_back(this); }
     ~ManualTimer() override {
@@ -13,27 +13,13 @@ public:
         timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
     }
 
-    void setInterval(int milliseconds) override {
-        interval_ = milliseconds;
-        if (enabled_) restart();
-    }
-    int interval() const override { return interval_; }
-
-    void setEnabled(bool enabled) override {
-        if (enabled == enabled_) return;
-        enabled_ = enabled;
-        if (enabled_) restart();
-    }
-    bool isEnabled() const override { return enabled_; }
-    void onTimeout(std::function<void()> handler) override { handler_ = std::move(handler); }
-
-    bool fires() const { return enabled_ && interval_ > 0; }
+    bool fires() const { return isEnabled() && interval() > 0; }
     const QDateTime& due() const { return due_; }
 
     void fire() {
-        due_ = due_.addMSecs(interval_);
-        if (handler_) {
-            auto handler = handler_;  // the handler may replace itself
+        due_ = due_.addMSecs(interval());
+        if (handler()) {
+            auto handler = this->handler();  // the handler may replace itself
             handler();
         }
     }
@@ -41,13 +27,11 @@ public:
     void detach() { clock_ = nullptr; }
 
 private:
-    void restart() { due_ = clock_->now_.addMSecs(interval_); }
+    void restart() override { due_ = clock_->now_.addMSecs(interval()); }
+    void stop() override {}
 
     ManualClock* clock_;
-    int interval_ = 0;
-    bool enabled_ = false;
     QDateTime due_;
-    std::function<void()> handler_;
 };
 
 ManualClock::ManualClock(QDateTime start) : now_(std::move(start)) {}
