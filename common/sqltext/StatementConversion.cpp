@@ -1,6 +1,7 @@
 #include "StatementConversion.h"
 
 #include "FunctionCalls.h"
+#include "LineBreak.h"
 #include "Quoting.h"
 #include "TargetNames.h"
 #include "TargetTypes.h"
@@ -8,8 +9,6 @@
 namespace qz7::sqltext {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The longest key an index takes, in bytes: InnoDB's 3072, and what Firebird's 8 KiB pages hold
 // (a quarter of the page, less the entry's own bytes).
