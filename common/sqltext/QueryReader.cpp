@@ -7,7 +7,7 @@ namespace qz7::sqltext {
 namespace {
 
 // Deeper nesting than this is refused rather than read, so no text can exhaust the stack.
-constexpr int kMaxDepth = 300;
+constexpr int kMaxNesting = 300;
 
 struct ReadStop {
     QString reason;
@@ -106,7 +106,7 @@ private:
 
     struct Depth {
         explicit Depth(int& depth) : depth_(depth) {
-            if (++depth_ > kMaxDepth) throw ReadStop{QStringLiteral("it nests deeper than %1 levels").arg(kMaxDepth)};
+            if (++depth_ > kMaxNesting) throw ReadStop{QStringLiteral("it nests deeper than %1 levels").arg(kMaxNesting)};
         }
         ~Depth() { --depth_; }
         int& depth_;
@@ -122,6 +122,9 @@ private:
 
     int statement() {
         QVector<TreeItem> items{{query(), true}};
+        // Access's WITH OWNERACCESS OPTION is about the file's permissions, not the rows.
+        if (access() && word("WITH") && word("OWNERACCESS", 1) && word("OPTION", 2))
+            for (int i = 0; i < 3; ++i) items.append({take(), false});
         while (symbol(";")) items.append({take(), false});
         if (!atEnd()) unexpected();
         return addNode(NodeKind::Statement, items);
@@ -377,7 +380,7 @@ private:
     // followed, after more "(", by SELECT.
     int subqueryOrSource() {
         int ahead = 0;
-        while (symbol("(", ahead) && ahead <= kMaxDepth) ++ahead;
+        while (symbol("(", ahead) && ahead <= kMaxNesting) ++ahead;
         if (word("SELECT", ahead) || word("WITH", ahead)) return subquery();
         QVector<TreeItem> items{{take(), false}, {source(), true}, {expectSymbol(")"), false}};
         return addNode(NodeKind::TableSource, items);

@@ -10,7 +10,7 @@ namespace qz7::sqltext {
 // What a node of a query tree stands for. Each kind lists its items in the order written; items
 // are tokens (as written) and child nodes.
 enum class NodeKind {
-    Statement,      // Query [";"...]
+    Statement,      // Query [WITH OWNERACCESS OPTION] [";"...]
     Query,          // body (Select, SetOperation or Subquery) [OrderBy] [Limit]
     Select,         // SELECT [DISTINCT | DISTINCTROW | ALL] [Top] SelectList [From] [Where] [GroupBy] [Having]
     SetOperation,   // branch UNION [ALL] | EXCEPT | INTERSECT | MINUS branch; a branch is a Select or Subquery

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "QueryReader.h"
+#include "Quoting.h"
 #include "TsqlWriter.h"
 
 namespace qz7::sqltext {
@@ -162,6 +163,28 @@ QString tsqlTypeName(const QString& words, const QString& arguments) {
     return QString();
 }
 
-TsqlQuery tsqlViewQuery(const QString& query, SqlDialect source) { return writeTsql(readQuery(query, source)); }
+namespace {
+
+// A query written for SQL Server that the tree does not hold (a WITH, a construct the reader does
+// not know) is T-SQL already: it goes as written, its "..." names as [...], less its ";".
+std::optional<QString> tsqlAsWritten(const Tokens& tokens) {
+    QString text;
+    for (const Token& token : tokens) {
+        if (!token.closed && !token.is(TokenKind::Comment)) return std::nullopt;
+        if (token.isSymbol(";")) continue;
+        text += token.is(TokenKind::Name) && token.delimiter == u'"' ? delimitedName(token.value, u'[') : token.text;
+    }
+    return text;
+}
+
+}  // namespace
+
+TsqlQuery tsqlViewQuery(const QString& query, SqlDialect source) {
+    const QueryTree tree = readQuery(query, source);
+    if (!tree.read() && source == SqlDialect::SqlServer) {
+        if (const std::optional<QString> text = tsqlAsWritten(tree.tokens)) return {*text, QString()};
+    }
+    return writeTsql(tree);
+}
 
 }  // namespace qz7::sqltext

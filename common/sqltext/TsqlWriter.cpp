@@ -16,7 +16,7 @@ namespace {
 QString bracketed(const QString& name) { return delimitedName(name, u'['); }
 
 // Access interval letters of DatePart, DateAdd and DateDiff as T-SQL date parts.
-QString datePartName(const QString& interval) {
+QString accessIntervalPart(const QString& interval) {
     static const QHash<QString, QString> parts{
         {"yyyy", "year"}, {"q", "quarter"}, {"m", "month"}, {"y", "dayofyear"}, {"d", "day"},
         {"w", "weekday"}, {"ww", "week"},  {"h", "hour"},  {"n", "minute"},    {"s", "second"}};
@@ -162,11 +162,13 @@ private:
 
     // ---- queries ----
 
-    // The ";" go; what stands before them stays.
+    // The ";" and Access's WITH OWNERACCESS OPTION go; what stands before them stays.
     QString statement(int n) {
         QString out;
-        for (const TreeItem& i : node(n).items)
-            append(out, i.node ? write(i.index) : tree_.leadOf(i.index));
+        for (const TreeItem& i : node(n).items) {
+            if (i.node) append(out, write(i.index));
+            else if (token(i.index).isSymbol(";")) out += tree_.leadOf(i.index);
+        }
         return out;
     }
 
@@ -420,7 +422,7 @@ private:
         const auto is = [&](const char* other) { return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0; };
         if ((is("DatePart") && count == 2) || (is("DateAdd") && count == 3) || (is("DateDiff") && count == 3)) {
             const std::optional<QString> interval = plainText(args[0]);
-            const QString part = interval ? datePartName(*interval) : QString();
+            const QString part = interval ? accessIntervalPart(*interval) : QString();
             if (part.isEmpty()) return refuse(n, QStringLiteral("%1 takes an interval T-SQL cannot name").arg(name));
             QStringList texts{part};
             for (int a = 1; a < count; ++a) texts << bare(args[a]);

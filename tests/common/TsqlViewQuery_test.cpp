@@ -90,6 +90,7 @@ TEST(TsqlViewQuery, AccessExpressionsByTheRuleTable) {
         {SqlDialect::Access, "SELECT T!A, T.Yes, [No], Yes FROM T WHERE Done = True OR Done = False",
          "SELECT T.A, T.Yes, [No], 1 FROM T WHERE Done = 1 OR Done = 0"},
         {SqlDialect::Access, "SELECT \"a!b;c\" AS A FROM [T];", "SELECT 'a!b;c' AS A FROM [T]"},
+        {SqlDialect::Access, "SELECT a FROM T\r\nWITH OWNERACCESS OPTION;\r\n", "SELECT a FROM T\r\n"},
     });
 }
 
@@ -112,6 +113,8 @@ TEST(TsqlViewQuery, OtherDialects) {
         {SqlDialect::SqlServer, "SELECT TOP 5 ISNULL([a], 0), dbo.fn(x) FROM t WHERE d > @@DBTS;",
          "SELECT TOP 5 ISNULL([a], 0), dbo.fn(x) FROM t WHERE d > @@DBTS"},
         {SqlDialect::SqlServer, "SELECT \"Order ID\" FROM t", "SELECT [Order ID] FROM t"},
+        // What the tree does not hold is T-SQL already when SQL Server is the source.
+        {SqlDialect::SqlServer, "WITH c AS (SELECT \"a\" FROM t) SELECT a FROM c;", "WITH c AS (SELECT [a] FROM t) SELECT a FROM c"},
     });
 }
 
