@@ -48,22 +48,7 @@ ScriptBatch batchOf(const QStringList& lines) {
 
 }  // namespace
 
-QString batchSeparator(const QString& script) {
-    const QStringList lines = linesOf(script);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty()) continue;
-        const bool oneWord = line.size() <= 32 && !line.startsWith(QLatin1String("--")) &&
-                             std::none_of(line.begin(), line.end(), [](QChar c) {
-                                 return c.isSpace() || c == u'(' || c == u')' || c == u'\'' || c == u'"';
-                             });
-        return oneWord ? line : QStringLiteral("GO");
-    }
-    return QStringLiteral("GO");
-}
-
-QVector<ScriptBatch> scriptBatches(const QString& script) {
-    const QString separator = batchSeparator(script);
+QVector<ScriptBatch> scriptBatches(const QString& script, const QString& separator) {
     QVector<ScriptBatch> batches;
     QStringList chunk;
     for (const QString& line : linesOf(script)) {

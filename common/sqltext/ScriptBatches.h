@@ -14,13 +14,8 @@ struct ScriptBatch {
     bool onlyComments = false;  // the statement holds nothing but comments
 };
 
-// The batch separator of a script: its last non-blank line when that is one short word (the
-// publisher ends every statement with its separator line, "GO" unless the user chose another),
-// else "GO".
-QString batchSeparator(const QString& script);
-
-// The statements of a script, split at the lines that hold only the batch separator (letter case
-// and blanks aside).
-QVector<ScriptBatch> scriptBatches(const QString& script);
+// The statements of a script, split at the lines that hold only the run's batch separator
+// (letter case and blanks aside).
+QVector<ScriptBatch> scriptBatches(const QString& script, const QString& separator);
 
 }  // namespace qz7::sqltext

@@ -43,11 +43,14 @@ QString notConvertedLine(const QString& kind) {
         .arg(kind.trimmed().isEmpty() ? QStringLiteral("an unnamed database kind") : kind.trimmed());
 }
 
-ScriptConverter::ScriptConverter(const QString& kind) : kind_(kind), target_(scriptTarget(kind)) {}
+ScriptConverter::ScriptConverter(const QString& kind, const QString& separator)
+    : kind_(kind),
+      separator_(separator.trimmed().isEmpty() ? QStringLiteral("GO") : separator.trimmed()),
+      target_(scriptTarget(kind)) {}
 
 void ScriptConverter::learnTables(const QString& script) {
     if (!target_) return;
-    for (const ScriptBatch& batch : scriptBatches(script)) {
+    for (const ScriptBatch& batch : scriptBatches(script, separator_)) {
         if (!batch.statement.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) continue;
         try {
             StatementConverter(*target_, tables_).convert(batch.statement);
@@ -64,7 +67,7 @@ ConvertedScript ScriptConverter::convert(const QString& script) {
         return {notConvertedLine(kind_) + kCrLf + script, 0};
     }
     ConvertedScript converted;
-    for (const ScriptBatch& batch : scriptBatches(script)) {
+    for (const ScriptBatch& batch : scriptBatches(script, separator_)) {
         converted.text += batch.before;
         if (batch.statement.isEmpty()) continue;
         if (batch.onlyComments) {
@@ -85,8 +88,8 @@ ConvertedScript ScriptConverter::convert(const QString& script) {
     return converted;
 }
 
-ConvertedScript convertScript(const QString& script, const QString& kind) {
-    return ScriptConverter(kind).convert(script);
+ConvertedScript convertScript(const QString& script, const QString& kind, const QString& separator) {
+    return ScriptConverter(kind, separator).convert(script);
 }
 
 }  // namespace qz7::sqltext

@@ -28,7 +28,8 @@ struct ConvertedScript {
 // CREATE TABLE statements it converts or learns shapes the later sections.
 class ScriptConverter {
 public:
-    explicit ScriptConverter(const QString& kind);
+    // `separator` is the batch separator the script was written with, the run's own.
+    explicit ScriptConverter(const QString& kind, const QString& separator = QStringLiteral("GO"));
 
     // Reads the CREATE TABLE statements of a script for their columns without writing anything,
     // for sections that come without their table section.
@@ -38,12 +39,14 @@ public:
 
 private:
     QString kind_;
+    QString separator_;
     std::optional<ScriptTarget> target_;
     ScriptTables tables_;
 };
 
 // The one-section form of ScriptConverter::convert.
-ConvertedScript convertScript(const QString& script, const QString& kind);
+ConvertedScript convertScript(const QString& script, const QString& kind,
+                              const QString& separator = QStringLiteral("GO"));
 
 // The line a script for a kind that is not converted begins with.
 QString notConvertedLine(const QString& kind);

@@ -49,13 +49,14 @@ ScriptSections scriptSections(const PublishOptions& options) {
     sections.primaryKey = options.primaryKey;
     sections.foreignKey = options.foreignKey;
     sections.view = options.view;
+    sections.batchSeparator = options.batchSeparator;
     return sections;
 }
 
 // Each section goes through the conversion that DataHelper::ConvertScript makes; one converter
 // serves the whole file, so the key and type-fix sections are converted knowing the columns.
 ScriptFile scriptFile(const PublishResult& result, const ScriptSections& sectionsOn, const QString& kind) {
-    sqltext::ScriptConverter converter(kind);
+    sqltext::ScriptConverter converter(kind, sectionsOn.batchSeparator);
     if (!sectionsOn.table) converter.learnTables(withCrLf(result.table));
     ScriptFile file;
     for (const Section& section : kSections) {

@@ -12,6 +12,7 @@ const QStringList& databaseKinds();
 
 // Which sections go into the SQL script file: each follows the option of its script kind.
 struct ScriptSections {
+    QString batchSeparator = QStringLiteral("GO");  // the line that ends each statement of the run
     bool table = false;      // txtTable
     bool dataType = true;    // txtDataType
     bool index = true;       // txtIndex

@@ -43,9 +43,9 @@ QString viewNameOf(QString candidate) {
     candidate.remove(u'\r');
     candidate.remove(u'\n');
     candidate.remove(u',');
-    // A delimited name ([QZ7VOrder], "QZ7VOrder" - by now 'QZ7VOrder' - or `QZ7VOrder`) would
-    // otherwise keep its closing delimiter and never match the view it names.
-    for (const QChar delimiter : {u']', u'\'', u'`'}) candidate.remove(delimiter);
+    // A delimited name ([QZ7VOrder], 'QZ7VOrder', `QZ7VOrder`, or "QZ7VOrder" in a query kept as a
+    // comment) would otherwise keep its closing delimiter and never match the view it names.
+    for (const QChar delimiter : {u']', u'\'', u'`', u'"'}) candidate.remove(delimiter);
     return candidate.trimmed();
 }
 

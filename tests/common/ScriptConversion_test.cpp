@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "runtime/DataHelper.h"
 #include "sqltext/ScriptConversion.h"
 #include "sqltext/TargetNames.h"
@@ -396,3 +398,22 @@ TEST(ConvertScript, UntranslatableStatementsBecomeCommentsWithTheirReason) {
 }
 
 }  // namespace
+
+// The statements are split at the run's own separator line, whatever the script's last line is:
+// here the last view is kept as a comment by the publisher, so no line at the end names it.
+TEST(ConvertScript, StatementsSplitAtTheRunsSeparator) {
+    const QString script = crlf(
+        "CREATE VIEW QZ7VA\nAS \nSELECT 1 AS One\nENDBATCH\n"
+        "CREATE VIEW QZ7VB\nAS \nSELECT 2 AS Two\nENDBATCH\n"
+        "-- View QZ7VC is not created: it is an Access crosstab query (TRANSFORM ... PIVOT).\n"
+        "-- TRANSFORM Sum(Qty) AS S\n");
+    for (const char* kind : {"PROTGESSQL", "MYSQL", "FIREBIRD"}) {
+        const sqltext::ConvertedScript converted = sqltext::convertScript(script, kind, QStringLiteral("ENDBATCH"));
+        EXPECT_FALSE(converted.text.contains(QLatin1String("ENDBATCH"))) << kind << "\n" << show(converted.text);
+        // Each view is a statement of its own, ended by ";" after its alias in the target's quotes.
+        for (const char* alias : {"One", "Two"})
+            EXPECT_TRUE(converted.text.contains(QRegularExpression(QStringLiteral("%1.;\r\n").arg(alias))))
+                << kind << "\n" << show(converted.text);
+        EXPECT_EQ(converted.commentedStatements, 0) << kind;
+    }
+}

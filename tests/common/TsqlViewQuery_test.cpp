@@ -90,6 +90,7 @@ TEST(TsqlViewQuery, AccessExpressionsByTheRuleTable) {
         {SqlDialect::Access, "SELECT T!A, T.Yes, [No], Yes FROM T WHERE Done = True OR Done = False",
          "SELECT T.A, T.Yes, [No], 1 FROM T WHERE Done = 1 OR Done = 0"},
         {SqlDialect::Access, "SELECT \"a!b;c\" AS A FROM [T];", "SELECT 'a!b;c' AS A FROM [T]"},
+        {SqlDialect::Access, "SELECT a FROM T\r\nWITH OWNERACCESS OPTION;\r\n", "SELECT a FROM T\r\n"},
     });
 }
 
@@ -112,6 +113,8 @@ TEST(TsqlViewQuery, OtherDialects) {
         {SqlDialect::SqlServer, "SELECT TOP 5 ISNULL([a], 0), dbo.fn(x) FROM t WHERE d > @@DBTS;",
          "SELECT TOP 5 ISNULL([a], 0), dbo.fn(x) FROM t WHERE d > @@DBTS"},
         {SqlDialect::SqlServer, "SELECT \"Order ID\" FROM t", "SELECT [Order ID] FROM t"},
+        // What the tree does not hold is T-SQL already when SQL Server is the source.
+        {SqlDialect::SqlServer, "WITH c AS (SELECT \"a\" FROM t) SELECT a FROM c;", "WITH c AS (SELECT [a] FROM t) SELECT a FROM c"},
     });
 }
 
@@ -167,4 +170,68 @@ TEST(QuerySources, NamesAfterFromJoinAndFromListCommas) {
     };
     for (const SourcesCase& c : cases)
         EXPECT_EQ(querySources(QString::fromUtf8(c.query), c.dialect), c.names) << c.query;
+}
+
+// Access's wildcards mean on SQL Server what they meant in Access; the other dialects' literal [
+// and escaped wildcards stay literal.
+TEST(TsqlViewQuery, LikePatternsKeepTheirMeaning) {
+    expectTranslations({
+        {SqlDialect::Access, "SELECT a FROM t WHERE a Like \"A*\"", "SELECT a FROM t WHERE a LIKE 'A%'"},
+        {SqlDialect::Access, "SELECT a FROM t WHERE a Like '?b#'", "SELECT a FROM t WHERE a LIKE '_b[0-9]'"},
+        {SqlDialect::Access, "SELECT a FROM t WHERE a Not Like \"[!A-C]*\"", "SELECT a FROM t WHERE a NOT LIKE '[^A-C]%'"},
+        {SqlDialect::Access, "SELECT a FROM t WHERE a Like \"100%_*\"", "SELECT a FROM t WHERE a LIKE '100[%][_]%'"},
+        {SqlDialect::Access, "SELECT a FROM t WHERE a Like \"[[]x[*]\"", "SELECT a FROM t WHERE a LIKE '[[]x[*]'"},
+        {SqlDialect::Access, "SELECT a FROM t WHERE a Like \"[^x]\"", "SELECT a FROM t WHERE a LIKE '[x^]'"},
+        {SqlDialect::Access, "SELECT a FROM t WHERE a ALike \"a%\"", "SELECT a FROM t WHERE a LIKE 'a%'"},
+        {SqlDialect::Access, "SELECT a FROM t WHERE a Like [p] & \"*\"", "! its Like pattern is computed"},
+        {SqlDialect::Access, "SELECT a FROM t WHERE a Like \"[ab\"", "! its Like pattern opens a ["},
+        {SqlDialect::PostgreSql, "SELECT a FROM t WHERE a LIKE 'a[b%' AND b LIKE 'x\\_y'",
+         "SELECT a FROM t WHERE a LIKE 'a[[]b%' AND b LIKE 'x[_]y'"},
+        {SqlDialect::Sqlite, "SELECT a FROM t WHERE a LIKE 'a!%' ESCAPE '!'", "SELECT a FROM t WHERE a LIKE 'a[%]'"},
+        {SqlDialect::Sqlite, "SELECT a FROM t WHERE a GLOB 'a*'", "! T-SQL has no GLOB patterns"},
+    });
+}
+
+// Format codes one by one: minutes are not months, a lone letter is no .NET standard format, and
+// named formats keep their meaning.
+TEST(TsqlViewQuery, FormatCodesKeepTheirMeaning) {
+    expectTranslations({
+        {SqlDialect::Access, "SELECT Format(d, \"hh:mm\"), Format(d, \"mm:ss\"), Format(d, \"h:mm AM/PM\") FROM t",
+         "SELECT FORMAT(d, 'HH:mm'), FORMAT(d, 'mm:ss'), FORMAT(d, 'h:mm tt') FROM t"},
+        {SqlDialect::Access, "SELECT Format(d, \"d\"), Format(d, \"m\"), Format(d, \"mm/dd/yyyy\") FROM t",
+         "SELECT FORMAT(d, '%d'), FORMAT(d, '%M'), FORMAT(d, 'MM/dd/yyyy') FROM t"},
+        {SqlDialect::Access, "SELECT Format(d, \"dddd, mmmm d\"), Format(d, \"yy\\Q\") FROM t",
+         "SELECT FORMAT(d, 'dddd, MMMM d'), FORMAT(d, 'yy\\Q') FROM t"},
+        {SqlDialect::Access, "SELECT Format(p, \"#,##0.00\"), Format(p, \"Percent\"), Format(d, \"Short Date\") FROM t",
+         "SELECT FORMAT(p, '#,##0.00'), FORMAT(p, '0.00%'), FORMAT(d, 'd') FROM t"},
+        {SqlDialect::Access, "SELECT Format(Done, \"Yes/No\") FROM t",
+         "SELECT CASE WHEN Done <> 0 THEN 'Yes' WHEN Done = 0 THEN 'No' END FROM t"},
+        {SqlDialect::Access, "SELECT Format(d, \"y\") FROM t", "! Format code y (day of the year)"},
+        {SqlDialect::Access, "SELECT Format(d, \"ww\") FROM t", "! Format code ww (week or quarter)"},
+        {SqlDialect::Access, "SELECT Format(s, \">\") FROM t", "! Format code > has no .NET equivalent"},
+        {SqlDialect::Access, "SELECT Format(d, f) FROM t", "! Format takes a computed format"},
+    });
+}
+
+// A limit belongs where the source put it: on a branch's own TOP, or over the whole union.
+TEST(TsqlViewQuery, LimitsStayOnTheirBranch) {
+    expectTranslations({
+        {SqlDialect::PostgreSql, "SELECT a FROM t UNION SELECT b FROM u ORDER BY a LIMIT 5",
+         "SELECT TOP 5 * FROM (SELECT a FROM t UNION SELECT b FROM u) AS [q] ORDER BY a"},
+        {SqlDialect::SqlServer, "SELECT a FROM t UNION SELECT TOP 5 b FROM u",
+         "SELECT a FROM t UNION SELECT TOP 5 b FROM u"},
+        {SqlDialect::Access, "SELECT a FROM t UNION SELECT TOP 5 b FROM u ORDER BY b;",
+         "SELECT a FROM t UNION SELECT TOP 5 b FROM u"},
+        {SqlDialect::MySql, "(SELECT a FROM t ORDER BY a LIMIT 2) UNION (SELECT b FROM u)",
+         "(SELECT TOP 2 a FROM t ORDER BY a) UNION (SELECT b FROM u)"},
+        {SqlDialect::Firebird, "SELECT FIRST 3 a FROM t ORDER BY a", "SELECT TOP 3 a FROM t ORDER BY a"},
+    });
+}
+
+// What the old scanner never finished now ends in a reason.
+TEST(TsqlViewQuery, UnbalancedTextsEndInAReason) {
+    expectTranslations({
+        {SqlDialect::Access, "SELECT (a FROM t", "! it cannot be read at 'FROM'"},
+        {SqlDialect::Access, "SELECT Nz(a FROM t", "! a parenthesis is never closed"},
+    });
 }

@@ -55,8 +55,9 @@ TEST(ViewScriptTest, DependenciesFoundInTheQuery) {
         {"bracketed names lose their closing bracket", QStringLiteral("SELECT * FROM [QZ7VA] INNER JOIN [QZ7VB] ON X"),
          QStringLiteral("[QZ7VA] INNER JOIN [QZ7VB] ON X\r\nGO\r\n"),
          QStringLiteral("[QZ7VA] INNER JOIN [QZ7VB] ON X\r\nGO\r\n"), {QStringLiteral("QZ7VA"), QStringLiteral("QZ7VB")}},
+        // Access reads "QZ7VA" as a text, so the query is kept as a comment: its names are read there.
         {"quoted names lose their closing quote", QStringLiteral("SELECT * FROM \"QZ7VA\" JOIN `QZ7VB` ON X"),
-         QStringLiteral("'QZ7VA' JOIN `QZ7VB` ON X\r\nGO\r\n"), QStringLiteral("'QZ7VA' JOIN `QZ7VB` ON X\r\nGO\r\n"),
+         QStringLiteral("\"QZ7VA\" JOIN `QZ7VB` ON X\r\n"), QStringLiteral("\"QZ7VA\" JOIN `QZ7VB` ON X\r\n"),
          {QStringLiteral("QZ7VA"), QStringLiteral("QZ7VB")}},
         {"views after WHERE are not read", QStringLiteral("SELECT * FROM T WHERE K IN (SELECT K FROM QZ7VB)"),
          QStringLiteral("T WHERE K IN (SELECT K FROM QZ7VB)\r\nGO\r\n"), QStringLiteral("T "), {}},
