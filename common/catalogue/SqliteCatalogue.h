@@ -3,11 +3,13 @@
 #include <QHash>
 
 #include "SchemaCatalogue.h"
+#include "SqliteSchemaText.h"
 
 namespace qz7::catalogue {
 
-// The catalogue of a SQLite file or an encrypted store, read through SQLite's pragmas. Tables and
-// views come in sqlite_master order; everything is read on first use and kept.
+// The catalogue of a SQLite file or an encrypted store, read through SQLite's pragmas or, for a
+// plain file's tables, from their statements. Tables and views come in sqlite_master order;
+// everything is read on first use and kept.
 class SqliteCatalogue : public SchemaCatalogue {
 public:
     explicit SqliteCatalogue(db::ConnectionPtr connection);
@@ -29,7 +31,14 @@ private:
     void load();
     // The tables and views of sqlite_master that the catalogue lists: type, name, sql.
     std::vector<db::Row> listedObjects();
-    Entry readTable(const QString& name, Source& source);
+    // The indexes of every table, by case-folded table name, in sqlite_master order.
+    QHash<QString, std::vector<SqliteIndexText>> indexTexts();
+    // From the statements where indexes are given and the reader follows them, else through
+    // the pragmas.
+    SqliteTableInfo tableInfo(const QString& name, const QString& sql,
+                              const std::vector<SqliteIndexText>* indexes);
+    Entry readTable(const QString& name, Source& source,
+                    const std::vector<SqliteIndexText>* indexTexts);
     Entry readView(const QString& name, Source& source);
     void resolveForeignKeyColumns();
     int indexOf(const QString& name) const;
