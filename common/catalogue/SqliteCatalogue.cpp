@@ -12,6 +12,29 @@
 
 namespace qz7::catalogue {
 
+// Most columns share one of a few property lists (no default, or the same one; nullable or
+// not): those are kept once and shared, instead of once a column.
+class SqlitePropertyLists {
+public:
+    QList<Property> of(bool autoIncrement, const QVariant& defaultValue, bool nullable) {
+        const QString key = QString::number(int(autoIncrement) * 2 + int(nullable)) + u':' +
+                            QString::number(defaultValue.typeId()) + u':' +
+                            defaultValue.toString();
+        auto known = lists_.constFind(key);
+        if (known != lists_.cend()) return *known;
+        const QList<Property> list = {{QStringLiteral("Autoincrement"), autoIncrement},
+                                      {QStringLiteral("Default"), defaultValue},
+                                      {QStringLiteral("Nullable"), nullable}};
+        // A default that is all but unique to its column is not worth keeping.
+        if (lists_.size() < kKept) lists_.insert(key, list);
+        return list;
+    }
+
+private:
+    static constexpr qsizetype kKept = 4096;
+    QHash<QString, QList<Property>> lists_;
+};
+
 namespace {
 
 bool sameColumns(const QStringList& a, const QStringList& b) {
@@ -35,30 +58,32 @@ QString rowidAlias(const std::vector<SqliteColumnInfo>& columns, const std::vect
         ->name;
 }
 
-Column catalogueColumn(const SqliteColumnInfo& info, bool autoIncrement) {
+Column catalogueColumn(const SqliteColumnInfo& info, bool autoIncrement,
+                       SqlitePropertyLists& shared) {
     const SqliteColumnType type = sqliteColumnType(info.declaredType);
     Column column;
     column.name = info.name;
     column.type = type.adoType;
     column.definedSize = type.definedSize;
-    column.properties = {{QStringLiteral("Autoincrement"), autoIncrement},
-                         {QStringLiteral("Default"), sqliteDefaultValue(info.declaredDefault)},
-                         {QStringLiteral("Nullable"), !info.notNull && !autoIncrement}};
+    column.properties = shared.of(autoIncrement, sqliteDefaultValue(info.declaredDefault),
+                                  !info.notNull && !autoIncrement);
     return column;
 }
 
 // The collection is ordered by name, as ADOX reports Jet's columns.
 QList<Column> columnCollection(const std::vector<SqliteColumnInfo>& infos,
-                               const QString& autoIncrementColumn) {
+                               const QString& autoIncrementColumn, SqlitePropertyLists& shared) {
     QList<Column> columns;
+    columns.reserve(static_cast<qsizetype>(infos.size()));
     for (const SqliteColumnInfo& info : infos)
-        columns << catalogueColumn(info, info.name == autoIncrementColumn);
+        columns << catalogueColumn(info, info.name == autoIncrementColumn, shared);
     sortByName(columns, &Column::name);
     return columns;
 }
 
 QStringList declaredNames(const std::vector<SqliteColumnInfo>& infos) {
     QStringList names;
+    names.reserve(static_cast<qsizetype>(infos.size()));
     for (const SqliteColumnInfo& info : infos) names << info.name;
     return names;
 }
@@ -76,6 +101,7 @@ std::optional<Key> primaryKey(const QString& table, std::vector<SqliteColumnInfo
             kPrimaryKey,
             QString(),
             {}};
+    key.columns.reserve(static_cast<qsizetype>(infos.size()));
     for (const SqliteColumnInfo& info : infos) key.columns << KeyColumn{info.name, QString()};
     return key;
 }
@@ -95,6 +121,7 @@ QList<Key> foreignKeys(const QString& table, const std::vector<SqliteForeignKeyI
             name = seen == 1 ? base : base + u'_' + QString::number(seen);
         }
         Key key{name, kForeignKey, raw[i].table, {}};
+        key.columns.reserve(raw[i].from.size());
         for (int c = 0; c < raw[i].from.size(); ++c)
             key.columns << KeyColumn{raw[i].from[c], raw[i].to[c]};
         keys << key;
@@ -142,6 +169,7 @@ QList<Index> catalogueIndexes(const std::vector<SqliteIndexInfo>& raw, const std
     QHash<QString, QString> keyNames;
     for (const UniqueKey& unique : uniques) keyNames.insert(unique.indexName, unique.key.name);
     QList<Index> indexes;
+    indexes.reserve(static_cast<qsizetype>(raw.size()) + 1);
     if (!aliasColumn.isEmpty() && primary)
         indexes << Index{primary->name, {aliasColumn}, true, true};
     for (const SqliteIndexInfo& index : raw) {
@@ -170,10 +198,11 @@ const std::vector<Entry>& SqliteCatalogue::entries() {
     return entries_;
 }
 
-std::vector<db::Row> SqliteCatalogue::listedObjects() {
-    return connection_->rows(
-        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view')"
-                       " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+const QString& SqliteCatalogue::listedObjectsQuery() {
+    static const QString query = QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view')"
+        " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    return query;
 }
 
 QHash<QString, std::vector<SqliteIndexText>> SqliteCatalogue::indexTexts() {
@@ -196,27 +225,30 @@ void SqliteCatalogue::load() {
     const bool fromText = connection_->backend() == db::Backend::Sqlite;
     const QHash<QString, std::vector<SqliteIndexText>> indexes =
         fromText ? indexTexts() : QHash<QString, std::vector<SqliteIndexText>>();
-    const std::vector<db::Row> objects = listedObjects();
     entries_.clear();
     sources_.clear();
     byFoldedName_.clear();
-    entries_.reserve(objects.size());
-    sources_.reserve(objects.size());
     const std::vector<SqliteIndexText> none;
-    for (const db::Row& object : objects) {
-        const QString name = object[1].toString();
-        Source source{object[2].toString(), {}};
-        if (object[0].toString() == QLatin1String("view")) {
+    SqlitePropertyLists shared;
+    shared_ = &shared;
+    // Row by row: the statements of a large schema are not all held at once.
+    const auto objects = connection_->query(listedObjectsQuery());
+    while (objects->next()) {
+        const QString name = objects->value(1).toString();
+        Source source{objects->value(2).toString(), {}};
+        if (objects->value(0).toString() == QLatin1String("view")) {
             entries_.push_back(readView(name, source));
         } else {
             const auto tableIndexes = indexes.constFind(name.toCaseFolded());
             entries_.push_back(readTable(
                 name, source,
                 !fromText ? nullptr : tableIndexes == indexes.cend() ? &none : &*tableIndexes));
+            source.sql.clear();  // only a view's statement is asked for again
         }
         sources_.push_back(std::move(source));
         byFoldedName_.insert(name.toCaseFolded(), static_cast<int>(entries_.size()) - 1);
     }
+    shared_ = nullptr;
     resolveForeignKeyColumns();
     loaded_ = true;
 }
@@ -224,7 +256,7 @@ void SqliteCatalogue::load() {
 std::vector<EntrySummary> SqliteCatalogue::summaries() {
     if (loaded_) return SchemaCatalogue::summaries();
     std::vector<EntrySummary> result;
-    for (const db::Row& object : listedObjects()) {
+    for (const db::Row& object : connection_->rows(listedObjectsQuery())) {
         const QString name = object[1].toString();
         const bool view = object[0].toString() == QLatin1String("view");
         EntrySummary summary{name, view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"), 0};
@@ -275,7 +307,9 @@ Entry SqliteCatalogue::readTable(const QString& name, Source& source,
     Entry entry;
     entry.name = name;
     entry.type = QStringLiteral("TABLE");
-    entry.columns = columnCollection(columns, alias);
+    entry.columns = columnCollection(columns, alias, *shared_);
+    // Sized once: a catalogue of many thousand tables keeps no room to grow.
+    entry.keys.reserve(int(primary.has_value()) + static_cast<qsizetype>(foreign.size() + uniques.size()));
     if (primary) entry.keys << *primary;
     entry.keys << foreignKeys(name, foreign, names.foreignKeys);
     for (const UniqueKey& unique : uniques) entry.keys << unique.key;
@@ -295,7 +329,7 @@ Entry SqliteCatalogue::readView(const QString& name, Source& source) {
     Entry entry;
     entry.name = name;
     entry.type = QStringLiteral("VIEW");
-    entry.columns = columnCollection(columns, QString());
+    entry.columns = columnCollection(columns, QString(), *shared_);
     source.declaredNames = declaredNames(columns);
     return entry;
 }

@@ -7,6 +7,8 @@
 
 namespace qz7::catalogue {
 
+class SqlitePropertyLists;
+
 // The catalogue of a SQLite file or an encrypted store, read through SQLite's pragmas or, for a
 // plain file's tables, from their statements. Tables and views come in sqlite_master order;
 // everything is read on first use and kept.
@@ -30,7 +32,7 @@ private:
 
     void load();
     // The tables and views of sqlite_master that the catalogue lists: type, name, sql.
-    std::vector<db::Row> listedObjects();
+    static const QString& listedObjectsQuery();
     // The indexes of every table, by case-folded table name, in sqlite_master order.
     QHash<QString, std::vector<SqliteIndexText>> indexTexts();
     // From the statements where indexes are given and the reader follows them, else through
@@ -47,6 +49,7 @@ private:
     bool loaded_ = false;
     std::vector<Entry> entries_;
     std::vector<Source> sources_;       // parallel to entries_
+    SqlitePropertyLists* shared_ = nullptr;  // the column properties of the load under way
     QHash<QString, int> byFoldedName_;  // SQLite names are unique without regard to case
 };
 
