@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <future>
+#include <memory>
 
 #include "catalogue/SchemaCatalogue.h"
 #include "db/LineBreak.h"
@@ -174,6 +176,23 @@ void listTables(CatalogueStore& store, const PublishOptions& options, PublishRes
     result.relateListDesc = joinLines(reversed);
 }
 
+// The catalogue store is opened (its key derivation, the lock, the deletion of the previous
+// catalogue) on a second thread while the source's catalogue is read. A store that cannot be
+// opened is still the error reported, as when it was opened first.
+std::unique_ptr<CatalogueStore> openStoreWhileReading(catalogue::SchemaCatalogue& source,
+                                                      const QString& storeFolder) {
+    std::future<std::unique_ptr<CatalogueStore>> opening =
+        std::async(std::launch::async,
+                   [&storeFolder] { return std::make_unique<CatalogueStore>(storeFolder); });
+    try {
+        source.entries();
+    } catch (...) {
+        opening.get();
+        throw;
+    }
+    return opening.get();
+}
+
 }  // namespace
 
 PublishResult runPublish(const QString& connectionText, const PublishOptions& options,
@@ -182,7 +201,8 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     if (connectionText.isEmpty()) return result;
     std::unique_ptr<catalogue::SchemaCatalogue> source =
         catalogue::openCatalogue(db::open(connectionText));
-    CatalogueStore store(storeFolder);
+    const std::unique_ptr<CatalogueStore> opened = openStoreWhileReading(*source, storeFolder);
+    CatalogueStore& store = *opened;
     {
         RunState run{*source, store, options, sink, result, 0, 0, {}, {}, sourceDialect(source->connection()), {}};
         for (const catalogue::Entry& entry : source->entries())
