@@ -17,22 +17,21 @@ namespace qz7::catalogue {
 class SqlitePropertyLists {
 public:
     QList<Property> of(bool autoIncrement, const QVariant& defaultValue, bool nullable) {
-        const QString key = QString::number(int(autoIncrement) * 2 + int(nullable)) + u':' +
-                            QString::number(defaultValue.typeId()) + u':' +
-                            defaultValue.toString();
-        auto known = lists_.constFind(key);
-        if (known != lists_.cend()) return *known;
+        auto& lists = lists_[int(autoIncrement) * 2 + int(nullable)];
+        const std::pair<int, QString> key(defaultValue.typeId(), defaultValue.toString());
+        auto known = lists.constFind(key);
+        if (known != lists.cend()) return *known;
         const QList<Property> list = {{QStringLiteral("Autoincrement"), autoIncrement},
                                       {QStringLiteral("Default"), defaultValue},
                                       {QStringLiteral("Nullable"), nullable}};
         // A default that is all but unique to its column is not worth keeping.
-        if (lists_.size() < kKept) lists_.insert(key, list);
+        if (lists.size() < kKept) lists.insert(key, list);
         return list;
     }
 
 private:
-    static constexpr qsizetype kKept = 4096;
-    QHash<QString, QList<Property>> lists_;
+    static constexpr qsizetype kKept = 1024;
+    QHash<std::pair<int, QString>, QList<Property>> lists_[4];  // by Autoincrement and Nullable
 };
 
 namespace {
