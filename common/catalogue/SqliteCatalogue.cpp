@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "NameOrder.h"
+#include "db/Open.h"
 #include "NoSuchView.h"
 #include "SqliteConstraintNames.h"
 #include "SqliteSchemaText.h"
@@ -190,7 +191,22 @@ db::Error unreadable(const QString& kind, const QString& name, const db::Error& 
 }  // namespace
 
 SqliteCatalogue::SqliteCatalogue(db::ConnectionPtr connection)
-    : connection_(std::move(connection)) {}
+    : connection_(std::move(connection)), dataSource_(connection_->dataSource()) {}
+
+db::Connection& SqliteCatalogue::database() {
+    if (!connection_)
+        connection_ = db::open(QStringLiteral("Provider=SQLite;Data Source=") + dataSource_);
+    return *connection_;
+}
+
+void SqliteCatalogue::releaseConnection() {
+    // Only a plain file's connection that nobody else holds: reopening it costs nothing, while
+    // open it keeps SQLite's schema of every table in memory.
+    if (!loaded_ || !connection_ || connection_->backend() != db::Backend::Sqlite ||
+        connection_.use_count() > 1 || connection_->inTransaction())
+        return;
+    connection_.reset();
+}
 
 const std::vector<Entry>& SqliteCatalogue::entries() {
     if (!loaded_) load();
@@ -206,7 +222,7 @@ const QString& SqliteCatalogue::listedObjectsQuery() {
 
 QHash<QString, std::vector<SqliteIndexText>> SqliteCatalogue::indexTexts() {
     QHash<QString, std::vector<SqliteIndexText>> byTable;
-    for (const db::Row& r : connection_->rows(QStringLiteral(
+    for (const db::Row& r : database().rows(QStringLiteral(
              "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' ORDER BY rowid")))
         byTable[r[0].toString().toCaseFolded()].push_back(
             {r[1].toString(), r[2].isNull() ? QString() : r[2].toString()});
@@ -218,10 +234,10 @@ void SqliteCatalogue::load() {
     // file's lock and looks for a journal, several system calls a query. Nothing is written, so
     // it ends by rolling back.
     std::optional<db::Transaction> reading;
-    if (!connection_->inTransaction()) reading.emplace(*connection_);
+    if (!database().inTransaction()) reading.emplace(database());
     // The system SQLite's tables are read from their statements; a store's SQLCipher is an older
     // SQLite whose pragmas report some types otherwise, so it is asked.
-    const bool fromText = connection_->backend() == db::Backend::Sqlite;
+    const bool fromText = database().backend() == db::Backend::Sqlite;
     const QHash<QString, std::vector<SqliteIndexText>> indexes =
         fromText ? indexTexts() : QHash<QString, std::vector<SqliteIndexText>>();
     entries_.clear();
@@ -231,7 +247,7 @@ void SqliteCatalogue::load() {
     SqlitePropertyLists shared;
     shared_ = &shared;
     // Row by row: the statements of a large schema are not all held at once.
-    const auto objects = connection_->query(listedObjectsQuery());
+    const auto objects = database().query(listedObjectsQuery());
     while (objects->next()) {
         const QString name = objects->value(1).toString();
         Source source{objects->value(2).toString(), {}};
@@ -255,13 +271,13 @@ void SqliteCatalogue::load() {
 std::vector<EntrySummary> SqliteCatalogue::summaries() {
     if (loaded_) return SchemaCatalogue::summaries();
     std::vector<EntrySummary> result;
-    for (const db::Row& object : connection_->rows(listedObjectsQuery())) {
+    for (const db::Row& object : database().rows(listedObjectsQuery())) {
         const QString name = object[1].toString();
         const bool view = object[0].toString() == QLatin1String("view");
         EntrySummary summary{name, view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"), 0};
         try {
             summary.columnCount =
-                static_cast<qsizetype>(sqliteColumnInfo(*connection_, name).size());
+                static_cast<qsizetype>(sqliteColumnInfo(database(), name).size());
         } catch (const db::Error& e) {
             // As the entries: a view that no longer compiles has no columns.
             if (!view) throw unreadable(QStringLiteral("table"), name, e);
@@ -279,7 +295,7 @@ SqliteTableInfo SqliteCatalogue::tableInfo(const QString& name, const QString& s
     if (fromText && !checked) return *fromText;
     SqliteTableInfo asked;
     try {
-        asked = sqliteTableInfo(*connection_, name);
+        asked = sqliteTableInfo(database(), name);
     } catch (const db::Error& e) {
         throw unreadable(QStringLiteral("table"), name, e);
     }
@@ -288,7 +304,7 @@ SqliteTableInfo SqliteCatalogue::tableInfo(const QString& name, const QString& s
         throw db::Error(db::errc::kNotSupported,
                         QStringLiteral("The statement of table \"%1\" reads otherwise than "
                                        "SQLite reports it.").arg(name),
-                        connection_->dataSource());
+                        dataSource_);
     return asked;
 }
 
@@ -320,7 +336,7 @@ Entry SqliteCatalogue::readTable(const QString& name, Source& source,
 Entry SqliteCatalogue::readView(const QString& name, Source& source) {
     std::vector<SqliteColumnInfo> columns;
     try {
-        columns = sqliteColumnInfo(*connection_, name);
+        columns = sqliteColumnInfo(database(), name);
     } catch (const db::Error&) {
         // A view whose query no longer compiles (a dropped table) is still listed, without
         // columns; readAll reports why it cannot be read.
@@ -366,14 +382,14 @@ QString SqliteCatalogue::viewText(const QString& view) {
     entries();
     const int index = indexOf(view);
     if (index < 0 || entries_[index].type != QLatin1String("VIEW"))
-        throw noSuchView(view, connection_->dataSource());
+        throw noSuchView(view, dataSource_);
     return viewQueryText(sources_[index].sql);
 }
 
 void SqliteCatalogue::readAll(const QString& view) {
     try {
-        auto cursor = connection_->query(
-            QStringLiteral("SELECT * FROM %1").arg(connection_->quoteIdentifier(view)));
+        auto cursor = database().query(
+            QStringLiteral("SELECT * FROM %1").arg(database().quoteIdentifier(view)));
         cursor->next();
     } catch (const db::Error& e) {
         throw unreadable(QStringLiteral("view"), view, e);

@@ -22,7 +22,8 @@ public:
     std::vector<ColumnRow> columnRows(const QString& table) override;
     QString viewText(const QString& view) override;
     void readAll(const QString& view) override;
-    db::Connection& connection() override { return *connection_; }
+    db::Connection& connection() override { return database(); }
+    void releaseConnection() override;
 
 private:
     struct Source {
@@ -44,8 +45,11 @@ private:
     Entry readView(const QString& name, Source& source);
     void resolveForeignKeyColumns();
     int indexOf(const QString& name) const;
+    // The connection, opened again on the plain file after releaseConnection().
+    db::Connection& database();
 
     db::ConnectionPtr connection_;
+    QString dataSource_;
     bool loaded_ = false;
     std::vector<Entry> entries_;
     std::vector<Source> sources_;       // parallel to entries_

@@ -201,10 +201,15 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
     if (connectionText.isEmpty()) return result;
     std::unique_ptr<catalogue::SchemaCatalogue> source =
         catalogue::openCatalogue(db::open(connectionText));
+    const sqltext::SqlDialect dialect = sourceDialect(source->connection());
     const std::unique_ptr<CatalogueStore> opened = openStoreWhileReading(*source, storeFolder);
     CatalogueStore& store = *opened;
+    // The walk reads only the catalogue: a source that holds much memory while open lets go of
+    // it, and what reading it needed for a while goes back too.
+    source->releaseConnection();
+    runtime::releaseFreedMemory();
     {
-        RunState run{*source, store, options, sink, result, 0, 0, {}, {}, sourceDialect(source->connection()), {}};
+        RunState run{*source, store, options, sink, result, 0, 0, {}, {}, dialect, {}};
         for (const catalogue::Entry& entry : source->entries())
             if (entry.type == QLatin1String("VIEW")) run.viewNames.insert(entry.name.toLower(), entry.name);
         walkCatalogue(run);
