@@ -84,6 +84,9 @@ std::vector<CatalogueRows::Object> readObjects(db::Connection& connection) {
     return objects;
 }
 
+// A default never names a column (PostgreSQL refuses that; generated columns, which do, are
+// joined without their expression), so it is written out without its table as context: with it,
+// the server looks the table up again for every default, four times the time of the whole query.
 std::vector<CatalogueRows::Column> readColumns(db::Connection& connection) {
     std::vector<CatalogueRows::Column> columns;
     const QString sql =
@@ -92,7 +95,7 @@ std::vector<CatalogueRows::Column> readColumns(db::Connection& connection) {
             " CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END,"
             " NOT (a.attnotnull OR (t.typtype = 'd' AND t.typnotnull)),"
             " a.attidentity <> '',"
-            " COALESCE(pg_catalog.pg_get_expr(d.adbin, d.adrelid),"
+            " COALESCE(pg_catalog.pg_get_expr(d.adbin, 0),"
             " CASE WHEN t.typtype = 'd' THEN t.typdefault END)") +
         kRelations +
         QStringLiteral(

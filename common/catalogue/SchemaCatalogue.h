@@ -141,6 +141,11 @@ public:
 
     virtual db::Connection& connection() = 0;
 
+    // The entries are read and the caller needs nothing more from the database for a while: a
+    // reader whose open connection holds much memory (a SQLite file's schema) may close it until
+    // it is asked again. References from connection() taken before do not survive it.
+    virtual void releaseConnection() {}
+
 private:
     // entry()'s index of entries() by name, made at the first lookup and again whenever the list
     // it was made from is another.

@@ -4,80 +4,38 @@
 #include <optional>
 
 #include "NameOrder.h"
+#include "db/Open.h"
 #include "NoSuchView.h"
 #include "SqliteConstraintNames.h"
+#include "SqliteSchemaText.h"
 #include "SqliteSqlText.h"
 #include "SqliteTypeMap.h"
 
 namespace qz7::catalogue {
 
+// Most columns share one of a few property lists (no default, or the same one; nullable or
+// not): those are kept once and shared, instead of once a column.
+class SqlitePropertyLists {
+public:
+    QList<Property> of(bool autoIncrement, const QVariant& defaultValue, bool nullable) {
+        auto& lists = lists_[int(autoIncrement) * 2 + int(nullable)];
+        const std::pair<int, QString> key(defaultValue.typeId(), defaultValue.toString());
+        auto known = lists.constFind(key);
+        if (known != lists.cend()) return *known;
+        const QList<Property> list = {{QStringLiteral("Autoincrement"), autoIncrement},
+                                      {QStringLiteral("Default"), defaultValue},
+                                      {QStringLiteral("Nullable"), nullable}};
+        // A default that is all but unique to its column is not worth keeping.
+        if (lists.size() < kKept) lists.insert(key, list);
+        return list;
+    }
+
+private:
+    static constexpr qsizetype kKept = 1024;
+    QHash<std::pair<int, QString>, QList<Property>> lists_[4];  // by Autoincrement and Nullable
+};
+
 namespace {
-
-// One row of pragma table_info: cid, name, type, notnull, dflt_value, pk.
-struct ColumnInfo {
-    QString name;
-    QString declaredType;
-    bool notNull = false;
-    QVariant declaredDefault;
-    int keyPosition = 0;  // position in the primary key from 1; 0 when not a key column
-};
-
-// One index of pragma index_list with the columns of pragma index_info.
-struct RawIndex {
-    QString name;
-    bool unique = false;
-    QString origin;  // "c" CREATE INDEX, "u" UNIQUE constraint, "pk" PRIMARY KEY
-    QStringList columns;
-};
-
-struct RawForeignKey {
-    int id = 0;
-    QString table;
-    QList<KeyColumn> columns;
-};
-
-QString pragma(db::Connection& connection, const char* name, const QString& argument) {
-    return QStringLiteral("PRAGMA main.%1(%2)")
-        .arg(QLatin1String(name), connection.quoteIdentifier(argument));
-}
-
-std::vector<ColumnInfo> readColumns(db::Connection& connection, const QString& table) {
-    std::vector<ColumnInfo> columns;
-    for (const db::Row& r : connection.rows(pragma(connection, "table_info", table)))
-        columns.push_back(
-            {r[1].toString(), r[2].toString(), r[3].toInt() != 0, r[4], r[5].toInt()});
-    return columns;
-}
-
-std::vector<RawIndex> readIndexes(db::Connection& connection, const QString& table) {
-    std::vector<RawIndex> indexes;
-    for (const db::Row& r : connection.rows(pragma(connection, "index_list", table))) {
-        RawIndex index{r[1].toString(), r[2].toInt() != 0, r[3].toString(), {}};
-        // Rows come in seqno order; a column of an expression has no name and is left out.
-        for (const db::Row& c : connection.rows(pragma(connection, "index_info", index.name)))
-            if (!c[2].isNull()) index.columns << c[2].toString();
-        indexes.push_back(std::move(index));
-    }
-    return indexes;
-}
-
-// The pragma numbers foreign keys from the last declared one; they are returned in declaration
-// order, each with its columns in seq order.
-std::vector<RawForeignKey> readForeignKeys(db::Connection& connection, const QString& table) {
-    std::vector<db::Row> rows = connection.rows(pragma(connection, "foreign_key_list", table));
-    std::stable_sort(rows.begin(), rows.end(), [](const db::Row& a, const db::Row& b) {
-        if (a[0].toInt() != b[0].toInt()) return a[0].toInt() > b[0].toInt();
-        return a[1].toInt() < b[1].toInt();
-    });
-    std::vector<RawForeignKey> keys;
-    for (const db::Row& r : rows) {
-        if (keys.empty() || keys.back().id != r[0].toInt())
-            keys.push_back({r[0].toInt(), r[2].toString(), {}});
-        keys.back().columns << KeyColumn{r[3].toString(),
-                                         r[4].isNull() ? QString() : r[4].toString()};
-    }
-    return keys;
-}
 
 bool sameColumns(const QStringList& a, const QStringList& b) {
     if (a.size() != b.size()) return false;
@@ -88,65 +46,68 @@ bool sameColumns(const QStringList& a, const QStringList& b) {
 
 // An INTEGER PRIMARY KEY that aliases the rowid has no index of its own; every other primary key
 // (composite, another type, WITHOUT ROWID) is backed by one.
-QString rowidAlias(const std::vector<ColumnInfo>& columns, const std::vector<RawIndex>& indexes) {
+QString rowidAlias(const std::vector<SqliteColumnInfo>& columns, const std::vector<SqliteIndexInfo>& indexes) {
     const auto keyColumns = std::count_if(columns.begin(), columns.end(),
-                                          [](const ColumnInfo& c) { return c.keyPosition > 0; });
-    const bool backed = std::any_of(indexes.begin(), indexes.end(), [](const RawIndex& i) {
+                                          [](const SqliteColumnInfo& c) { return c.keyPosition > 0; });
+    const bool backed = std::any_of(indexes.begin(), indexes.end(), [](const SqliteIndexInfo& i) {
         return i.origin == QLatin1String("pk");
     });
     if (keyColumns != 1 || backed) return QString();
     return std::find_if(columns.begin(), columns.end(),
-                        [](const ColumnInfo& c) { return c.keyPosition > 0; })
+                        [](const SqliteColumnInfo& c) { return c.keyPosition > 0; })
         ->name;
 }
 
-Column catalogueColumn(const ColumnInfo& info, bool autoIncrement) {
+Column catalogueColumn(const SqliteColumnInfo& info, bool autoIncrement,
+                       SqlitePropertyLists& shared) {
     const SqliteColumnType type = sqliteColumnType(info.declaredType);
     Column column;
     column.name = info.name;
     column.type = type.adoType;
     column.definedSize = type.definedSize;
-    column.properties = {{QStringLiteral("Autoincrement"), autoIncrement},
-                         {QStringLiteral("Default"), sqliteDefaultValue(info.declaredDefault)},
-                         {QStringLiteral("Nullable"), !info.notNull && !autoIncrement}};
+    column.properties = shared.of(autoIncrement, sqliteDefaultValue(info.declaredDefault),
+                                  !info.notNull && !autoIncrement);
     return column;
 }
 
 // The collection is ordered by name, as ADOX reports Jet's columns.
-QList<Column> columnCollection(const std::vector<ColumnInfo>& infos,
-                               const QString& autoIncrementColumn) {
+QList<Column> columnCollection(const std::vector<SqliteColumnInfo>& infos,
+                               const QString& autoIncrementColumn, SqlitePropertyLists& shared) {
     QList<Column> columns;
-    for (const ColumnInfo& info : infos)
-        columns << catalogueColumn(info, info.name == autoIncrementColumn);
+    columns.reserve(static_cast<qsizetype>(infos.size()));
+    for (const SqliteColumnInfo& info : infos)
+        columns << catalogueColumn(info, info.name == autoIncrementColumn, shared);
     sortByName(columns, &Column::name);
     return columns;
 }
 
-QStringList declaredNames(const std::vector<ColumnInfo>& infos) {
+QStringList declaredNames(const std::vector<SqliteColumnInfo>& infos) {
     QStringList names;
-    for (const ColumnInfo& info : infos) names << info.name;
+    names.reserve(static_cast<qsizetype>(infos.size()));
+    for (const SqliteColumnInfo& info : infos) names << info.name;
     return names;
 }
 
-std::optional<Key> primaryKey(const QString& table, std::vector<ColumnInfo> infos,
+std::optional<Key> primaryKey(const QString& table, std::vector<SqliteColumnInfo> infos,
                               const QString& declaredName) {
     infos.erase(std::remove_if(infos.begin(), infos.end(),
-                               [](const ColumnInfo& c) { return c.keyPosition == 0; }),
+                               [](const SqliteColumnInfo& c) { return c.keyPosition == 0; }),
                 infos.end());
     if (infos.empty()) return std::nullopt;
-    std::sort(infos.begin(), infos.end(), [](const ColumnInfo& a, const ColumnInfo& b) {
+    std::sort(infos.begin(), infos.end(), [](const SqliteColumnInfo& a, const SqliteColumnInfo& b) {
         return a.keyPosition < b.keyPosition;
     });
     Key key{declaredName.isEmpty() ? QStringLiteral("PK_") + table : declaredName,
             kPrimaryKey,
             QString(),
             {}};
-    for (const ColumnInfo& info : infos) key.columns << KeyColumn{info.name, QString()};
+    key.columns.reserve(static_cast<qsizetype>(infos.size()));
+    for (const SqliteColumnInfo& info : infos) key.columns << KeyColumn{info.name, QString()};
     return key;
 }
 
 // Unnamed foreign keys are called FK_<table>_<related>, then _2, _3 for repeats in the table.
-QList<Key> foreignKeys(const QString& table, const std::vector<RawForeignKey>& raw,
+QList<Key> foreignKeys(const QString& table, const std::vector<SqliteForeignKeyInfo>& raw,
                        QStringList declaredNames) {
     if (declaredNames.size() != static_cast<int>(raw.size())) declaredNames = QStringList();
     QHash<QString, int> repeats;
@@ -159,7 +120,11 @@ QList<Key> foreignKeys(const QString& table, const std::vector<RawForeignKey>& r
             const int seen = ++repeats[base.toCaseFolded()];
             name = seen == 1 ? base : base + u'_' + QString::number(seen);
         }
-        keys << Key{name, kForeignKey, raw[i].table, raw[i].columns};
+        Key key{name, kForeignKey, raw[i].table, {}};
+        key.columns.reserve(raw[i].from.size());
+        for (int c = 0; c < raw[i].from.size(); ++c)
+            key.columns << KeyColumn{raw[i].from[c], raw[i].to[c]};
+        keys << key;
     }
     return keys;
 }
@@ -175,15 +140,15 @@ struct UniqueKey {
 
 // Unique keys in declaration order (SQLite numbers its auto-indexes in that order), each named by
 // the CONSTRAINT clause that covers the same columns, else by its auto-index.
-std::vector<UniqueKey> uniqueKeys(std::vector<RawIndex> indexes, QList<UniqueConstraint> declared) {
+std::vector<UniqueKey> uniqueKeys(std::vector<SqliteIndexInfo> indexes, QList<UniqueConstraint> declared) {
     indexes.erase(std::remove_if(indexes.begin(), indexes.end(),
-                                 [](const RawIndex& i) { return i.origin != QLatin1String("u"); }),
+                                 [](const SqliteIndexInfo& i) { return i.origin != QLatin1String("u"); }),
                   indexes.end());
-    std::stable_sort(indexes.begin(), indexes.end(), [](const RawIndex& a, const RawIndex& b) {
+    std::stable_sort(indexes.begin(), indexes.end(), [](const SqliteIndexInfo& a, const SqliteIndexInfo& b) {
         return autoIndexNumber(a.name) < autoIndexNumber(b.name);
     });
     std::vector<UniqueKey> keys;
-    for (const RawIndex& index : indexes) {
+    for (const SqliteIndexInfo& index : indexes) {
         Key key{index.name, kUniqueKey, QString(), {}};
         for (const QString& c : index.columns) key.columns << KeyColumn{c, QString()};
         for (UniqueConstraint& constraint : declared) {
@@ -199,14 +164,15 @@ std::vector<UniqueKey> uniqueKeys(std::vector<RawIndex> indexes, QList<UniqueCon
 
 // Every index in index_list order; the auto-indexes that back a key carry the key's name, and a
 // rowid alias primary key gets the index SQLite does not need but Jet reports.
-QList<Index> catalogueIndexes(const std::vector<RawIndex>& raw, const std::optional<Key>& primary,
+QList<Index> catalogueIndexes(const std::vector<SqliteIndexInfo>& raw, const std::optional<Key>& primary,
                               const std::vector<UniqueKey>& uniques, const QString& aliasColumn) {
     QHash<QString, QString> keyNames;
     for (const UniqueKey& unique : uniques) keyNames.insert(unique.indexName, unique.key.name);
     QList<Index> indexes;
+    indexes.reserve(static_cast<qsizetype>(raw.size()) + 1);
     if (!aliasColumn.isEmpty() && primary)
         indexes << Index{primary->name, {aliasColumn}, true, true};
-    for (const RawIndex& index : raw) {
+    for (const SqliteIndexInfo& index : raw) {
         const bool isPrimary = index.origin == QLatin1String("pk");
         const QString name =
             isPrimary && primary ? primary->name : keyNames.value(index.name, index.name);
@@ -225,17 +191,42 @@ db::Error unreadable(const QString& kind, const QString& name, const db::Error& 
 }  // namespace
 
 SqliteCatalogue::SqliteCatalogue(db::ConnectionPtr connection)
-    : connection_(std::move(connection)) {}
+    : connection_(std::move(connection)), dataSource_(connection_->dataSource()) {}
+
+db::Connection& SqliteCatalogue::database() {
+    if (!connection_)
+        connection_ = db::open(QStringLiteral("Provider=SQLite;Data Source=") + dataSource_);
+    return *connection_;
+}
+
+void SqliteCatalogue::releaseConnection() {
+    // Only a plain file's connection that nobody else holds: reopening it costs nothing, while
+    // open it keeps SQLite's schema of every table in memory.
+    if (!loaded_ || !connection_ || connection_->backend() != db::Backend::Sqlite ||
+        connection_.use_count() > 1 || connection_->inTransaction())
+        return;
+    connection_.reset();
+}
 
 const std::vector<Entry>& SqliteCatalogue::entries() {
     if (!loaded_) load();
     return entries_;
 }
 
-std::vector<db::Row> SqliteCatalogue::listedObjects() {
-    return connection_->rows(
-        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view')"
-                       " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+const QString& SqliteCatalogue::listedObjectsQuery() {
+    static const QString query = QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view')"
+        " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    return query;
+}
+
+QHash<QString, std::vector<SqliteIndexText>> SqliteCatalogue::indexTexts() {
+    QHash<QString, std::vector<SqliteIndexText>> byTable;
+    for (const db::Row& r : database().rows(QStringLiteral(
+             "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' ORDER BY rowid")))
+        byTable[r[0].toString().toCaseFolded()].push_back(
+            {r[1].toString(), r[2].isNull() ? QString() : r[2].toString()});
+    return byTable;
 }
 
 void SqliteCatalogue::load() {
@@ -243,21 +234,36 @@ void SqliteCatalogue::load() {
     // file's lock and looks for a journal, several system calls a query. Nothing is written, so
     // it ends by rolling back.
     std::optional<db::Transaction> reading;
-    if (!connection_->inTransaction()) reading.emplace(*connection_);
-    const std::vector<db::Row> objects = listedObjects();
+    if (!database().inTransaction()) reading.emplace(database());
+    // The system SQLite's tables are read from their statements; a store's SQLCipher is an older
+    // SQLite whose pragmas report some types otherwise, so it is asked.
+    const bool fromText = database().backend() == db::Backend::Sqlite;
+    const QHash<QString, std::vector<SqliteIndexText>> indexes =
+        fromText ? indexTexts() : QHash<QString, std::vector<SqliteIndexText>>();
     entries_.clear();
     sources_.clear();
     byFoldedName_.clear();
-    entries_.reserve(objects.size());
-    sources_.reserve(objects.size());
-    for (const db::Row& object : objects) {
-        const QString name = object[1].toString();
-        Source source{object[2].toString(), {}};
-        entries_.push_back(object[0].toString() == QLatin1String("view") ? readView(name, source)
-                                                                         : readTable(name, source));
+    const std::vector<SqliteIndexText> none;
+    SqlitePropertyLists shared;
+    shared_ = &shared;
+    // Row by row: the statements of a large schema are not all held at once.
+    const auto objects = database().query(listedObjectsQuery());
+    while (objects->next()) {
+        const QString name = objects->value(1).toString();
+        Source source{objects->value(2).toString(), {}};
+        if (objects->value(0).toString() == QLatin1String("view")) {
+            entries_.push_back(readView(name, source));
+        } else {
+            const auto tableIndexes = indexes.constFind(name.toCaseFolded());
+            entries_.push_back(readTable(
+                name, source,
+                !fromText ? nullptr : tableIndexes == indexes.cend() ? &none : &*tableIndexes));
+            source.sql.clear();  // only a view's statement is asked for again
+        }
         sources_.push_back(std::move(source));
         byFoldedName_.insert(name.toCaseFolded(), static_cast<int>(entries_.size()) - 1);
     }
+    shared_ = nullptr;
     resolveForeignKeyColumns();
     loaded_ = true;
 }
@@ -265,13 +271,13 @@ void SqliteCatalogue::load() {
 std::vector<EntrySummary> SqliteCatalogue::summaries() {
     if (loaded_) return SchemaCatalogue::summaries();
     std::vector<EntrySummary> result;
-    for (const db::Row& object : listedObjects()) {
+    for (const db::Row& object : database().rows(listedObjectsQuery())) {
         const QString name = object[1].toString();
         const bool view = object[0].toString() == QLatin1String("view");
         EntrySummary summary{name, view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"), 0};
         try {
-            summary.columnCount = static_cast<qsizetype>(
-                connection_->rows(pragma(*connection_, "table_info", name)).size());
+            summary.columnCount =
+                static_cast<qsizetype>(sqliteColumnInfo(database(), name).size());
         } catch (const db::Error& e) {
             // As the entries: a view that no longer compiles has no columns.
             if (!view) throw unreadable(QStringLiteral("table"), name, e);
@@ -281,17 +287,33 @@ std::vector<EntrySummary> SqliteCatalogue::summaries() {
     return result;
 }
 
-Entry SqliteCatalogue::readTable(const QString& name, Source& source) {
-    std::vector<ColumnInfo> columns;
-    std::vector<RawIndex> indexes;
-    std::vector<RawForeignKey> foreign;
+SqliteTableInfo SqliteCatalogue::tableInfo(const QString& name, const QString& sql,
+                                           const std::vector<SqliteIndexText>* indexes) {
+    static const bool checked = qEnvironmentVariableIsSet("QZ7_SQLITE_TEXT_CHECK");
+    std::optional<SqliteTableInfo> fromText;
+    if (indexes) fromText = sqliteTableInfoFromText(sql, *indexes);
+    if (fromText && !checked) return *fromText;
+    SqliteTableInfo asked;
     try {
-        columns = readColumns(*connection_, name);
-        indexes = readIndexes(*connection_, name);
-        foreign = readForeignKeys(*connection_, name);
+        asked = sqliteTableInfo(database(), name);
     } catch (const db::Error& e) {
         throw unreadable(QStringLiteral("table"), name, e);
     }
+    // QZ7_SQLITE_TEXT_CHECK: the tests prove on every table they read that both ways agree.
+    if (fromText && !(*fromText == asked))
+        throw db::Error(db::errc::kNotSupported,
+                        QStringLiteral("The statement of table \"%1\" reads otherwise than "
+                                       "SQLite reports it.").arg(name),
+                        dataSource_);
+    return asked;
+}
+
+Entry SqliteCatalogue::readTable(const QString& name, Source& source,
+                                 const std::vector<SqliteIndexText>* indexTexts) {
+    const SqliteTableInfo info = tableInfo(name, source.sql, indexTexts);
+    const std::vector<SqliteColumnInfo>& columns = info.columns;
+    const std::vector<SqliteIndexInfo>& indexes = info.indexes;
+    const std::vector<SqliteForeignKeyInfo>& foreign = info.foreignKeys;
     const ConstraintNames names = sqliteConstraintNames(source.sql);
     const QString alias = rowidAlias(columns, indexes);
     const std::optional<Key> primary = primaryKey(name, columns, names.primaryKey);
@@ -300,7 +322,9 @@ Entry SqliteCatalogue::readTable(const QString& name, Source& source) {
     Entry entry;
     entry.name = name;
     entry.type = QStringLiteral("TABLE");
-    entry.columns = columnCollection(columns, alias);
+    entry.columns = columnCollection(columns, alias, *shared_);
+    // Sized once: a catalogue of many thousand tables keeps no room to grow.
+    entry.keys.reserve(int(primary.has_value()) + static_cast<qsizetype>(foreign.size() + uniques.size()));
     if (primary) entry.keys << *primary;
     entry.keys << foreignKeys(name, foreign, names.foreignKeys);
     for (const UniqueKey& unique : uniques) entry.keys << unique.key;
@@ -310,9 +334,9 @@ Entry SqliteCatalogue::readTable(const QString& name, Source& source) {
 }
 
 Entry SqliteCatalogue::readView(const QString& name, Source& source) {
-    std::vector<ColumnInfo> columns;
+    std::vector<SqliteColumnInfo> columns;
     try {
-        columns = readColumns(*connection_, name);
+        columns = sqliteColumnInfo(database(), name);
     } catch (const db::Error&) {
         // A view whose query no longer compiles (a dropped table) is still listed, without
         // columns; readAll reports why it cannot be read.
@@ -320,7 +344,7 @@ Entry SqliteCatalogue::readView(const QString& name, Source& source) {
     Entry entry;
     entry.name = name;
     entry.type = QStringLiteral("VIEW");
-    entry.columns = columnCollection(columns, QString());
+    entry.columns = columnCollection(columns, QString(), *shared_);
     source.declaredNames = declaredNames(columns);
     return entry;
 }
@@ -358,14 +382,14 @@ QString SqliteCatalogue::viewText(const QString& view) {
     entries();
     const int index = indexOf(view);
     if (index < 0 || entries_[index].type != QLatin1String("VIEW"))
-        throw noSuchView(view, connection_->dataSource());
+        throw noSuchView(view, dataSource_);
     return viewQueryText(sources_[index].sql);
 }
 
 void SqliteCatalogue::readAll(const QString& view) {
     try {
-        auto cursor = connection_->query(
-            QStringLiteral("SELECT * FROM %1").arg(connection_->quoteIdentifier(view)));
+        auto cursor = database().query(
+            QStringLiteral("SELECT * FROM %1").arg(database().quoteIdentifier(view)));
         cursor->next();
     } catch (const db::Error& e) {
         throw unreadable(QStringLiteral("view"), view, e);

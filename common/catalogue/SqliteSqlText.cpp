@@ -53,8 +53,10 @@ std::vector<SqlToken> sqlTokens(const QString& sql) {
 }
 
 bool isKeyword(const SqlToken& token, const char* keyword) {
-    return token.kind == SqlToken::Kind::Word &&
-           token.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    if (token.kind != SqlToken::Kind::Word) return false;
+    const QLatin1String word(keyword);
+    return token.text.size() == word.size() &&
+           token.text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
 bool isSymbol(const SqlToken& token, char symbol) {

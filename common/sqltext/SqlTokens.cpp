@@ -1,5 +1,7 @@
 #include "SqlTokens.h"
 
+#include <utility>
+
 namespace qz7::sqltext {
 
 namespace {
@@ -57,7 +59,7 @@ private:
         token.position = at_;
         token.closed = closed;
         token.delimiter = delimiter;
-        tokens_.append(token);
+        tokens_.append(std::move(token));
         at_ = end;
     }
 

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <future>
+#include <memory>
 
 #include "catalogue/SchemaCatalogue.h"
 #include "db/LineBreak.h"
@@ -16,6 +18,7 @@
 #include "publisher/TableScript.h"
 #include "publisher/ViewScript.h"
 #include "publisher/WritableNames.h"
+#include "runtime/FreedMemory.h"
 
 namespace qz7::publisher {
 
@@ -132,13 +135,14 @@ void walkCatalogue(RunState& run) {
 }
 
 // Orders one kind of store rows, showing each pass in the remark; cycles go to the result.
-void putInCreationOrder(RunState& run, OrderKind kind) {
+void putInCreationOrder(CatalogueStore& store, PublishSink& sink, PublishResult& result,
+                        OrderKind kind) {
     const OrderResult ordered =
-        orderStoreRows(run.store.connection(), kind, [&run](const QString& label) {
-            run.sink.remark(label);
-            run.sink.pump();
+        orderStoreRows(store.connection(), kind, [&sink](const QString& label) {
+            sink.remark(label);
+            sink.pump();
         });
-    run.result.cycles += ordered.cycles;
+    result.cycles += ordered.cycles;
 }
 
 // With a filled check listing the scripts are set apart by one more line break.
@@ -146,31 +150,48 @@ QString blockSeparator(const PublishOptions& options) {
     return options.checkListingFilled ? kCrLf : QString();
 }
 
-void listViews(RunState& run) {
-    const QString separator = blockSeparator(run.options);
+void listViews(CatalogueStore& store, const PublishOptions& options, PublishResult& result) {
+    const QString separator = blockSeparator(options);
     auto rows =
-        run.store.connection().query(QStringLiteral("SELECT * from ViewList ORDER BY ViewNo"));
+        store.connection().query(QStringLiteral("SELECT * from ViewList ORDER BY ViewNo"));
     const int script = rows->columnIndex(QStringLiteral("ViewSQLScript"));
     while (rows->next())
-        run.result.view += separator + listedViewScript(rows->value(script).toString()) + kCrLf;
+        result.view += separator + listedViewScript(rows->value(script).toString()) + kCrLf;
 }
 
-void listTables(RunState& run) {
-    const QString separator = blockSeparator(run.options);
+void listTables(CatalogueStore& store, const PublishOptions& options, PublishResult& result) {
+    const QString separator = blockSeparator(options);
     auto rows =
-        run.store.connection().query(QStringLiteral("SELECT * from TableList ORDER BY TableNo"));
+        store.connection().query(QStringLiteral("SELECT * from TableList ORDER BY TableNo"));
     const int script = rows->columnIndex(QStringLiteral("TableSQLScript"));
     const int name = rows->columnIndex(QStringLiteral("TableName"));
     const int prefix = rows->columnIndex(QStringLiteral("TableKeyPrefix"));
     while (rows->next()) {
-        run.result.table += separator + rows->value(script).toString() + kCrLf;
-        run.result.tableNames << rows->value(name).toString();
-        run.result.keyPrefixes << rows->value(prefix).toString();
+        result.table += separator + rows->value(script).toString() + kCrLf;
+        result.tableNames << rows->value(name).toString();
+        result.keyPrefixes << rows->value(prefix).toString();
     }
-    QStringList reversed = run.result.tableNames;
+    QStringList reversed = result.tableNames;
     std::reverse(reversed.begin(), reversed.end());
-    run.result.relateList = joinLines(run.result.tableNames);
-    run.result.relateListDesc = joinLines(reversed);
+    result.relateList = joinLines(result.tableNames);
+    result.relateListDesc = joinLines(reversed);
+}
+
+// The catalogue store is opened (its key derivation, the lock, the deletion of the previous
+// catalogue) on a second thread while the source's catalogue is read. A store that cannot be
+// opened is still the error reported, as when it was opened first.
+std::unique_ptr<CatalogueStore> openStoreWhileReading(catalogue::SchemaCatalogue& source,
+                                                      const QString& storeFolder) {
+    std::future<std::unique_ptr<CatalogueStore>> opening =
+        std::async(std::launch::async,
+                   [&storeFolder] { return std::make_unique<CatalogueStore>(storeFolder); });
+    try {
+        source.entries();
+    } catch (...) {
+        opening.get();
+        throw;
+    }
+    return opening.get();
 }
 
 }  // namespace
@@ -179,19 +200,31 @@ PublishResult runPublish(const QString& connectionText, const PublishOptions& op
                          const QString& storeFolder, PublishSink& sink) {
     PublishResult result;
     if (connectionText.isEmpty()) return result;
-    const std::unique_ptr<catalogue::SchemaCatalogue> source =
+    std::unique_ptr<catalogue::SchemaCatalogue> source =
         catalogue::openCatalogue(db::open(connectionText));
-    CatalogueStore store(storeFolder);
-    RunState run{*source, store, options, sink, result, 0, 0, {}, {}, sourceDialect(source->connection()), {}};
-    for (const catalogue::Entry& entry : source->entries())
-        if (entry.type == QLatin1String("VIEW")) run.viewNames.insert(entry.name.toLower(), entry.name);
-    walkCatalogue(run);
-    if (options.view) {
-        putInCreationOrder(run, OrderKind::Views);
-        listViews(run);
+    const sqltext::SqlDialect dialect = sourceDialect(source->connection());
+    const std::unique_ptr<CatalogueStore> opened = openStoreWhileReading(*source, storeFolder);
+    CatalogueStore& store = *opened;
+    // The walk reads only the catalogue: a source that holds much memory while open lets go of
+    // it, and what reading it needed for a while goes back too.
+    source->releaseConnection();
+    runtime::releaseFreedMemory();
+    {
+        RunState run{*source, store, options, sink, result, 0, 0, {}, {}, dialect, {}};
+        for (const catalogue::Entry& entry : source->entries())
+            if (entry.type == QLatin1String("VIEW")) run.viewNames.insert(entry.name.toLower(), entry.name);
+        walkCatalogue(run);
     }
-    putInCreationOrder(run, OrderKind::Tables);
-    listTables(run);
+    // Everything the scripts need is in the store now: the source's catalogue and connection go
+    // before the scripts are listed, instead of staying beside them.
+    source.reset();
+    runtime::releaseFreedMemory();
+    if (options.view) {
+        putInCreationOrder(store, sink, result, OrderKind::Views);
+        listViews(store, options, result);
+    }
+    putInCreationOrder(store, sink, result, OrderKind::Tables);
+    listTables(store, options, result);
     store.commit();
     const QString notes = publishNotesText(result);
     if (!notes.isEmpty()) sink.warning(notes);

@@ -1,5 +1,7 @@
 #include "PublishScriptFile.h"
 
+#include <type_traits>
+
 #include "db/LineBreak.h"
 #include "sqltext/ScriptConversion.h"
 
@@ -14,7 +16,7 @@ using db::withCrLf;
 
 struct Section {
     bool ScriptSections::*on;
-    const QString PublishResult::*text;
+    QString PublishResult::*text;
     QString tail;  // what the section adds to its box's text before the conversion
 };
 
@@ -53,9 +55,13 @@ ScriptSections scriptSections(const PublishOptions& options) {
     return sections;
 }
 
+namespace {
+
 // Each section goes through the conversion that DataHelper::ConvertScript makes; one converter
 // serves the whole file, so the key and type-fix sections are converted knowing the columns.
-ScriptFile scriptFile(const PublishResult& result, const ScriptSections& sectionsOn, const QString& kind) {
+// A result given as modifiable has each section emptied once it is converted.
+template <typename Result>
+ScriptFile convertedFile(Result& result, const ScriptSections& sectionsOn, const QString& kind) {
     sqltext::ScriptConverter converter(kind, sectionsOn.batchSeparator);
     if (!sectionsOn.table) converter.learnTables(withCrLf(result.table));
     ScriptFile file;
@@ -63,7 +69,10 @@ ScriptFile scriptFile(const PublishResult& result, const ScriptSections& section
         if (!(sectionsOn.*section.on)) continue;
         // Only a run asked for its rows has a data section; the others' files stay as they were.
         if (section.text == &PublishResult::data && result.data.isEmpty()) continue;
-        const sqltext::ConvertedScript converted = converter.convert(withCrLf(result.*section.text + section.tail));
+        QString text = result.*section.text + section.tail;
+        if constexpr (!std::is_const_v<Result>) result.*section.text = QString();
+        const sqltext::ConvertedScript converted = converter.convert(withCrLf(text));
+        text = QString();
         // Every section is written as a line of the file, its line breaks made CRLF one section at
         // a time rather than in a copy of the whole file.
         file.text += withCrLf(converted.text);
@@ -71,6 +80,16 @@ ScriptFile scriptFile(const PublishResult& result, const ScriptSections& section
         file.commentedStatements += converted.commentedStatements;
     }
     return file;
+}
+
+}  // namespace
+
+ScriptFile scriptFile(const PublishResult& result, const ScriptSections& sectionsOn, const QString& kind) {
+    return convertedFile(result, sectionsOn, kind);
+}
+
+ScriptFile takeScriptFile(PublishResult& result, const ScriptSections& sectionsOn, const QString& kind) {
+    return convertedFile(result, sectionsOn, kind);
 }
 
 QString scriptFileText(const PublishResult& result, const ScriptSections& sectionsOn,

@@ -38,6 +38,11 @@ struct ScriptFile {
 // conversion knows the tables' columns from the table box even when the Table section is off.
 ScriptFile scriptFile(const PublishResult& result, const ScriptSections& sectionsOn, const QString& kind);
 
+// scriptFile, emptying each section of the result once it is in the file: a large run's sections
+// and its file are not held in full side by side.
+ScriptFile takeScriptFile(PublishResult& result, const ScriptSections& sectionsOn,
+                          const QString& kind);
+
 // The text of scriptFile.
 QString scriptFileText(const PublishResult& result, const ScriptSections& sectionsOn,
                        const QString& kind);

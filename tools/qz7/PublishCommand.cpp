@@ -1,7 +1,5 @@
 #include "PublishCommand.h"
 
-#include <malloc.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -24,6 +22,7 @@
 #include "publisher/PublishRun.h"
 #include "publisher/PublishScriptFile.h"
 #include "publisher/TableRegisterExport.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/TextFileWriter.h"
 #include "settings/Qz7Settings.h"
 #include "store/StorePassword.h"
@@ -271,15 +270,15 @@ int publish(const PublishArgs& args, QTextStream& out, QTextStream& err) {
     ProgressPrinter progress(err);
     publisher::PublishResult result =
         publisher::runPublish(connection, args.options, args.storeFolder, progress);
-    // The catalogue is gone: its many small blocks go back to the system before the script file
-    // is made, instead of staying in the process beside it.
-    malloc_trim(0);
+    // The run's store rows and lists are gone: their blocks go back to the system before the
+    // script file is made, instead of staying in the process beside it.
+    runtime::releaseFreedMemory();
     if (args.data) {
         const db::ConnectionPtr source = db::open(connection);
         result.data = publisher::dataScript(*source, result.tableNames, args.options.batchSeparator);
     }
     const publisher::ScriptFile script =
-        publisher::scriptFile(result, publisher::scriptSections(args.options), args.options.kind);
+        publisher::takeScriptFile(result, publisher::scriptSections(args.options), args.options.kind);
     const runtime::TextFileWriter writer(configured.fileEncoding);
     if (!writeFile(err, [&] { writer.write(args.out, script.text); })) return kExitFailed;
     const QString commented = publisher::commentedStatementsRemark(script, args.options.kind);

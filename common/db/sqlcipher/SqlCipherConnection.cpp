@@ -58,6 +58,8 @@ public:
         : stmt_(stmt), onError_(std::move(onError)) {}
     ~SqlCipherCursor() override { sqlite3_finalize(stmt_); }
 
+    sqlite3_stmt* statement() const { return stmt_; }
+
     bool next() override {
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;
@@ -200,7 +202,10 @@ void SqlCipherConnection::proveKey(const QString& password) {
     if (check != SQLITE_OK) fail(check, QStringLiteral("The store \"%1\" cannot be read").arg(nativePath(path_)));
 }
 
-SqlCipherConnection::~SqlCipherConnection() { sqlite3_close_v2(db_); }
+SqlCipherConnection::~SqlCipherConnection() {
+    for (const auto& kept : kept_) sqlite3_finalize(kept.second);
+    sqlite3_close_v2(db_);
+}
 
 void SqlCipherConnection::fail(int code, const QString& what) const {
     const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
@@ -244,15 +249,16 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
 
 }  // namespace
 
-std::unique_ptr<Cursor> SqlCipherConnection::query(const QString& sql, const Params& params) {
+sqlite3_stmt* SqlCipherConnection::prepare(const QString& sql) {
     requireSingleStatement(sql, path_, storeErrorSource(path_));
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt, nullptr);
     if (rc != SQLITE_OK) fail(rc, QStringLiteral("The statement cannot be prepared"));
-    auto cursor = std::make_unique<SqlCipherCursor>(stmt, [this](int code) {
-        fail(code, QStringLiteral("The statement failed"));
-    });
+    return stmt;
+}
+
+void SqlCipherConnection::bind(sqlite3_stmt* stmt, const Params& params) {
     const int count = sqlite3_bind_parameter_count(stmt);
     if (!params.named().isEmpty()) {
         for (auto it = params.named().cbegin(); it != params.named().cend(); ++it) {
@@ -274,13 +280,41 @@ std::unique_ptr<Cursor> SqlCipherConnection::query(const QString& sql, const Par
                         storeErrorSource(path_));
         for (int i = 0; i < count; ++i) bindValue(stmt, i + 1, params.positional().at(i));
     }
+}
+
+std::unique_ptr<Cursor> SqlCipherConnection::query(const QString& sql, const Params& params) {
+    auto cursor = std::make_unique<SqlCipherCursor>(prepare(sql), [this](int code) {
+        fail(code, QStringLiteral("The statement failed"));
+    });
+    bind(cursor->statement(), params);
     return cursor;
 }
 
-int SqlCipherConnection::execute(const QString& sql, const Params& params) {
-    auto cursor = query(sql, params);
-    while (cursor->next()) {
+// A run adds thousands of rows through the same few statements: each is prepared once and kept,
+// the oldest finalized when more are kept than a run uses.
+sqlite3_stmt* SqlCipherConnection::keptStatement(const QString& sql) {
+    for (const auto& [text, stmt] : kept_)
+        if (text == sql) return stmt;
+    sqlite3_stmt* stmt = prepare(sql);
+    if (kept_.size() == kKeptStatements) {
+        sqlite3_finalize(kept_.front().second);
+        kept_.erase(kept_.begin());
     }
+    kept_.emplace_back(sql, stmt);
+    return stmt;
+}
+
+int SqlCipherConnection::execute(const QString& sql, const Params& params) {
+    sqlite3_stmt* stmt = keptStatement(sql);
+    // Reset on every way out, so the statement holds no lock and no values between runs.
+    const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> reset(stmt, [](sqlite3_stmt* s) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    });
+    bind(stmt, params);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) fail(rc, QStringLiteral("The statement failed"));
     return sqlite3_changes(db_);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "../Connection.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace qz7::db {
 
@@ -39,8 +42,14 @@ public:
 private:
     [[noreturn]] void fail(int code, const QString& what) const;
     void proveKey(const QString& password);
+    sqlite3_stmt* prepare(const QString& sql);
+    void bind(sqlite3_stmt* stmt, const Params& params);
+    sqlite3_stmt* keptStatement(const QString& sql);
+
+    static constexpr size_t kKeptStatements = 16;
     QString path_;
     sqlite3* db_ = nullptr;
+    std::vector<std::pair<QString, sqlite3_stmt*>> kept_;  // execute's statements, oldest first
 };
 
 // Source name the store backend puts into its errors.
