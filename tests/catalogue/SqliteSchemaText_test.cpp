@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
 
@@ -175,6 +176,8 @@ TEST_F(SqliteSchemaText, LeavesWhatItDoesNotFollowToThePragmas) {
 // The schemas of the real-world fixtures, without their rows.
 TEST_F(SqliteSchemaText, ReadsTheRealWorldSchemas) {
     const QString folderPath = test::fixturesFolder() + QStringLiteral("/realworld");
+    if (!QFileInfo(folderPath).isDir())
+        GTEST_SKIP() << "the real-world fixtures are absent (set QZ7_FIXTURES or provide ../shared/fixtures/realworld)";
     for (const char* file : {"sakila-sqlite-sakila-schema.sql", "chinook-Chinook_Sqlite.sql"}) {
         QFile script(folderPath + u'/' + QLatin1String(file));
         ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << file;

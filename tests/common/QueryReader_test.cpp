@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <random>
@@ -160,6 +161,8 @@ TEST(QueryReader, BrokenTextsEndInAReason) {
 // some dialect put in, the text cut short): every one ends in a tree or a reason, and every tree
 // can be written. The longest text tried is a query of 30,000 select items (about 400 KB).
 TEST(QueryReader, MutatedRealQueriesAlwaysEndInATreeOrAReason) {
+    if (!QFileInfo(qz7::test::fixturesFolder() + QStringLiteral("/realworld")).isDir())
+        GTEST_SKIP() << "the real-world fixtures are absent (set QZ7_FIXTURES or provide ../shared/fixtures/realworld)";
     const QVector<Source> sources = realQueries();
     int viewCount = 0;
     for (const Source& source : sources) viewCount += source.queries.size();
